@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "d3dx/d3dx8.h"
+
 static const char* const BUILD_TAG = "(>^.^)> Zedrin - Eng";
 static const char* const INI_FILE_NAME = "Kestrune.ini";
 static const char* const SAVE_FILE_NAME = "savedata.dat";
@@ -16,6 +18,11 @@ static const char* const CONTROLS_HELP_TEXT =
     "Zoom\t:Right+Left drag or Page Up/Down\r\nLight\t:Ctrl+Right drag or 2,4,6,8\r\n"
     "Right\t:F1 or D\r\nLeft\t:Shift+F1 or A\r\nTop\t:F2 or W\r\nBottom\t:Shift+F2 or Z\r\n"
     "Front\t:F3 or S\r\nBack\t:Shift+F3 or X\r\nReset\t:F4 or Space\r\nS.Shot\t:F11";
+
+// Reflections through the planes of the model axes (mirrored mesh copies).
+inline const D3DXMATRIX REFLECT_X(-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+inline const D3DXMATRIX REFLECT_Y(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+inline const D3DXMATRIX REFLECT_Z(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1);
 
 // Mode 0: signed decimal. Mode 3: the same 32 bits as an unsigned decimal.
 std::string IntToString(int32_t value, uint8_t mode);
