@@ -1,0 +1,247 @@
+#include "panel/panel_layout.h"
+
+#include "app/common.h"
+
+uint32_t CreatorStyleBits(PANEL_CREATOR creator) {
+  switch (creator) {
+    case PANEL_CREATOR::PANEL:
+      return K_WS_CHILD | K_WS_VISIBLE | K_WS_DLGFRAME;
+    case PANEL_CREATOR::UPDOWN:
+      return K_WS_CHILD | K_WS_VISIBLE | K_WS_BORDER;
+    case PANEL_CREATOR::TRACKBAR:
+      return K_WS_CHILD | K_WS_VISIBLE | K_TBS_AUTOTICKS;
+    case PANEL_CREATOR::COMBO:
+      return K_WS_CHILD | K_WS_VISIBLE | K_WS_VSCROLL | K_CBS_DROPDOWNLIST;
+    case PANEL_CREATOR::TEMP_STATIC:
+    case PANEL_CREATOR::MEMBER_STATIC:
+    case PANEL_CREATOR::CONTROL:
+      break;
+  }
+  return K_WS_CHILD | K_WS_VISIBLE;
+}
+
+uint8_t ChoosePanelFontHeight(int32_t settingsWidth, int32_t settingsHeight) {
+  if (settingsWidth < 800 || settingsHeight < 600) return 10;
+  if (settingsWidth < 960 || settingsHeight < 720) return 12;
+  return 15;
+}
+
+bool IsCompactPanelLayout(int32_t settingsHeight) { return settingsHeight < 520; }
+
+namespace {
+
+// Appends one spec; the rectangle is (x, y, width, height).
+class CLAYOUT_WRITER {
+ public:
+  explicit CLAYOUT_WRITER(std::vector<CPANEL_CONTROL_SPEC>& out) : out(out) {}
+
+  CPANEL_CONTROL_SPEC& Add(PANEL_CREATOR creator, const char* className, const std::string& text,
+                           uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
+                           uint16_t windowId, uint16_t controlId, uint8_t fontHeight,
+                           bool subclassed) {
+    CPANEL_CONTROL_SPEC s;
+    s.creator = creator;
+    s.className = className;
+    s.text = text;
+    s.style = style;
+    s.windowStyle = style | CreatorStyleBits(creator);
+    s.x = x;
+    s.y = y;
+    s.width = width;
+    s.height = height;
+    s.windowId = windowId;
+    s.controlId = controlId;
+    s.fontHeight = fontHeight;
+    s.subclassed = subclassed;
+    s.enabled = (style & K_WS_DISABLED) == 0;
+    s.droppedWidth = 0;
+    s.rangeA = s.rangeB = s.position = 0;
+    out.push_back(s);
+    return out.back();
+  }
+
+  void Label(uint32_t style, const std::string& text, int32_t x, int32_t y, int32_t w, int32_t h,
+             uint8_t font) {
+    Add(PANEL_CREATOR::TEMP_STATIC, PANEL_CLASS_STATIC, text, style, x, y, w, h, PANEL_ID_STATIC,
+        PANEL_ID_STATIC, font, false);
+  }
+
+  void Frame(int32_t x, int32_t y, int32_t w, int32_t h) {
+    Label(K_SS_ETCHEDFRAME, "", x, y, w, h, 0);
+  }
+
+  void Control(const char* className, const std::string& text, uint32_t style, int32_t x,
+               int32_t y, int32_t w, int32_t h, uint16_t id, uint8_t font, bool subclassed) {
+    Add(PANEL_CREATOR::CONTROL, className, text, style, x, y, w, h, id, id, font, subclassed);
+  }
+
+  void Combo(uint32_t style, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t id,
+             uint8_t font, int32_t droppedWidth) {
+    Add(PANEL_CREATOR::COMBO, PANEL_CLASS_COMBOBOX, "", style, x, y, w, h, id, id, font, true)
+        .droppedWidth = droppedWidth;
+  }
+
+  void UpDown(uint32_t style, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t id) {
+    CPANEL_CONTROL_SPEC& s =
+        Add(PANEL_CREATOR::UPDOWN, PANEL_CLASS_UPDOWN, "", style, x, y, w, h, id, id, 0, false);
+    s.rangeA = 0;  // upper
+    s.rangeB = 10; // lower
+    s.position = 5;
+  }
+
+ private:
+  std::vector<CPANEL_CONTROL_SPEC>& out;
+};
+
+const char* const PART_LABELS[9] = {"Face", "Head", "Body", "Hands", "Legs",
+                                    "Feet", "Main", "Sub",  "Ranged"};
+
+}  // namespace
+
+CPANEL_CONTROL_SPEC PanelWindowSpec(uint8_t f, int32_t mainClientWidth,
+                                    int32_t mainClientHeight) {
+  std::vector<CPANEL_CONTROL_SPEC> one;
+  CLAYOUT_WRITER w(one);
+  w.Add(PANEL_CREATOR::PANEL, PANEL_CLASS_STATIC, "", 0, mainClientWidth - 20 * f, 0, 20 * f,
+        mainClientHeight, PANEL_ID_PANEL, PANEL_ID_PANEL, 0, true);
+  return one.front();
+}
+
+const CPANEL_CONTROL_SPEC* CPANEL_LAYOUT::Find(uint16_t controlId) const {
+  if (controlId == PANEL_ID_STATIC) return nullptr;
+  for (const CPANEL_CONTROL_SPEC& s : controls) {
+    if (s.controlId == controlId) return &s;
+  }
+  return nullptr;
+}
+
+CPANEL_LAYOUT ComputePanelLayout(const CPANEL_LAYOUT_INPUT& in) {
+  CPANEL_LAYOUT lay;
+  const int32_t f = ChoosePanelFontHeight(in.settingsWidth, in.settingsHeight);
+  const int32_t W = in.clientWidth;
+  const int32_t H = in.clientHeight;
+  lay.f = static_cast<uint8_t>(f);
+  lay.compact = IsCompactPanelLayout(in.settingsHeight);
+  const bool normal = !lay.compact;
+
+  const int32_t E = 2 * f / 3;
+  const int32_t e = E / 2;
+  const int32_t g = normal ? E : e;
+  lay.E = E;
+  lay.e = e;
+  lay.g = g;
+  lay.L = W - 2 * E - 1;
+  lay.P = W - 4 * f - 3 * E - 2 * e - 2;
+  lay.d = (W - 12 * f - 4 * E - 41) / 2;
+  lay.B = (W - 3 * E - e - 2) / 2;
+  lay.D = in.listWidth ? lay.P * 3 / 2 : 0;
+  const int32_t L = lay.L, P = lay.P, d = lay.d, B = lay.B;
+
+  lay.Y1 = E + 1;
+  lay.Y2 = lay.Y1 + f + 4 + g;
+  lay.Y3 = lay.Y2 + f + 6;
+  lay.Y4 = lay.Y3 + f + 8 + g;
+  lay.R0 = normal ? lay.Y4 + 2 * f + 22 : lay.Y4 + 2 * f;
+  lay.Y6 = lay.R0 + 18 * f + 2 + g;
+  lay.Y7 = lay.Y6 + f + 8;
+  lay.Y8 = lay.Y7 + f + 12;
+  lay.Y9 = lay.Y8 + f + 6 + g;
+  lay.Y10 = normal ? lay.Y9 + f + 14 + E : -1;
+  lay.YI = normal ? lay.Y10 + f + 6 : lay.Y9 + f + 14 + e;
+
+  const uint8_t font = static_cast<uint8_t>(f);
+  const uint8_t smallFont = static_cast<uint8_t>(f - 1);
+  const int32_t listHeight = 20 * f + 28;
+  CLAYOUT_WRITER w(lay.controls);
+
+  // Head: frame, file id, mode, race list.
+  w.Frame(1, 1, W - 1, H - 1);
+  w.Label(K_SS_CENTER, "ID", E + 1, lay.Y1 + 2, 2 * f, f, font);
+  w.Control(PANEL_CLASS_EDIT, "******", K_WS_BORDER | K_ES_READONLY | K_ES_CENTER, 2 * f + E + 1,
+            lay.Y1, 4 * f, f + 4, PANEL_ID_FILE_ID_DISPLAY, font, true);
+  w.UpDown(K_WS_BORDER, 6 * f + E, lay.Y1, 19, f + 4, PANEL_ID_FILE_ID_UPDOWN);
+  w.Add(PANEL_CREATOR::MEMBER_STATIC, PANEL_CLASS_STATIC, "*-***-***.dat",
+        K_SS_SUNKEN | K_SS_CENTER, 6 * f + 2 * E + 19, lay.Y1, W - 6 * f - 3 * E - 20, f + 4,
+        PANEL_ID_STATIC, PANEL_ID_DAT_NAME_LABEL, font, false);
+  w.Label(K_SS_SUNKEN | K_SS_CENTER, "Character/Race", 2 * E, lay.Y2, 8 * f, f + 4, font);
+  w.Control(PANEL_CLASS_BUTTON, "NPC", K_BS_AUTORADIOBUTTON, 8 * f + 2 * E + d, lay.Y2 + 2,
+            2 * f + 20, f, PANEL_ID_RADIO_NPC, font, true);
+  w.Control(PANEL_CLASS_BUTTON, "PC", K_BS_AUTORADIOBUTTON, 10 * f + 2 * E + 2 * d + 20,
+            lay.Y2 + 2, 2 * f + 20, f, PANEL_ID_RADIO_PC, font, true);
+  w.Combo(0, E + 1, lay.Y3, L, listHeight, PANEL_ID_RACE_LIST, font, 0);
+
+  // Saved-set block; ListWidth is read after it in the normal layout, before it in the
+  // compact one.
+  const int32_t Y4 = lay.Y4;
+  if (normal) {
+    w.Frame(E + 1, Y4, L, 2 * f + 24);
+    w.Label(K_SS_SUNKEN | K_SS_CENTER, "Set", 3 * E + 1, Y4 + 5, 3 * f, f + 4, font);
+    w.Control(PANEL_CLASS_BUTTON, "Save", K_BS_FLAT, 3 * f + 6 * E + 1, Y4 + 5, 3 * f, f + 4,
+              PANEL_ID_SAVE_BUTTON, smallFont, false);
+    w.Control(PANEL_CLASS_BUTTON, "Del", K_BS_FLAT, 6 * f + 7 * E + 1, Y4 + 5, 3 * f, f + 4,
+              PANEL_ID_DEL_BUTTON, smallFont, false);
+    w.Control(PANEL_CLASS_BUTTON, "Edit", K_BS_FLAT, 9 * f + 8 * E + 1, Y4 + 5, 3 * f, f + 4,
+              PANEL_ID_EDIT_BUTTON, smallFont, false);
+    w.Combo(K_WS_DISABLED, 2 * E + 1, Y4 + f + 11, W - 4 * E - 2, listHeight, PANEL_ID_SET_LIST,
+            font, 0);
+    lay.listWidthReadIndex = lay.controls.size();
+  } else {
+    lay.listWidthReadIndex = lay.controls.size();
+    w.Frame(E + 1, Y4, L, 2 * f + 2);
+    w.Label(K_SS_RIGHT, "Set", 2 * E + 1, Y4 + (f + 2) / 2, 4 * f, f, font);
+    w.Combo(K_WS_DISABLED, 4 * f + 2 * E + e + 1, Y4 + (f - 6) / 2, P, listHeight,
+            PANEL_ID_SET_LIST, font, 0);
+  }
+
+  // Part rows; consecutive frames overlap by two pixels.
+  for (int32_t k = 0; k < 9; ++k) {
+    const int32_t Rk = lay.R0 + 2 * f * k;
+    w.Frame(E + 1, Rk, L, 2 * f + 2);
+    w.Label(K_SS_RIGHT, PART_LABELS[k], 2 * E + 1, Rk + (f + 2) / 2, 4 * f, f, font);
+    w.Combo(0, 4 * f + 2 * E + e + 1, Rk + (f - 6) / 2, P, listHeight,
+            static_cast<uint16_t>(PANEL_ID_FACE_LIST + 100 * k), font, lay.D);
+  }
+
+  // Motion, speed and MQO rows.
+  const int32_t Y6 = lay.Y6, Y7 = lay.Y7, Y8 = lay.Y8, Y9 = lay.Y9;
+  w.Label(K_SS_SUNKEN | K_SS_CENTER, "Animation", E + 1, Y6, 5 * f, f + 4, font);
+  w.Combo(0, 5 * f + 2 * E + 1, Y6 - 2, 6 * f, listHeight, PANEL_ID_MOTION_TYPE_LIST, font, 0);
+  w.Control(PANEL_CLASS_EDIT, "***:***", K_WS_DISABLED | K_WS_BORDER | K_ES_READONLY | K_ES_CENTER,
+            11 * f + 2 * E + e + 1, Y6, W - 11 * f - 3 * E - 2 * e - 20, f + 4,
+            PANEL_ID_FRAME_DISPLAY, font, true);
+  w.UpDown(K_WS_DISABLED | K_WS_BORDER, W - E - e - 20, Y6, 19, f + 4, PANEL_ID_FRAME_UPDOWN);
+  w.Combo(0, 2 * E + 1, Y7, W - 3 * f - 5 * E - 1, listHeight, PANEL_ID_MOTION_LIST, font, 0);
+  w.Control(PANEL_CLASS_BUTTON, "Stop", K_BS_PUSHLIKE | K_BS_AUTOCHECKBOX, W - 3 * f - 2 * E,
+            Y7 + 2, 3 * f, f + 4, PANEL_ID_STOP_BUTTON, font, false);
+  w.Add(PANEL_CREATOR::MEMBER_STATIC, PANEL_CLASS_STATIC, "Speed : ****",
+        K_WS_BORDER | K_SS_CENTER, E + 1, Y8, 9 * f, f + 6, PANEL_ID_STATIC, PANEL_ID_STATIC, font,
+        false);
+  {
+    CPANEL_CONTROL_SPEC& s =
+        w.Add(PANEL_CREATOR::TRACKBAR, PANEL_CLASS_TRACKBAR, "", K_WS_BORDER, 9 * f + 2 * E + 1,
+              Y8, W - 9 * f - 3 * E - 2, f + 6, PANEL_ID_SPEED_SLIDER, PANEL_ID_SPEED_SLIDER, 0,
+              false);
+    s.rangeA = 0;
+    s.rangeB = 10;
+    s.position = 0;
+  }
+  w.Frame(E + 1, Y9, L, f + 14);
+  w.Control(PANEL_CLASS_BUTTON, "Set to MQO", K_BS_DEFPUSHBUTTON, E + e + 1, Y9 + 4, B, f + 6,
+            PANEL_ID_SET_TO_MQO, font, false);
+  w.Control(PANEL_CLASS_BUTTON, "DAT to MQO", K_BS_DEFPUSHBUTTON, E + 2 * e + 1 + B, Y9 + 4, B,
+            f + 6, PANEL_ID_DAT_TO_MQO, font, false);
+
+  if (normal) {
+    w.Label(K_WS_BORDER | K_SS_CENTER, "Information", E + 1, lay.Y10, 9 * f, f + 4, font);
+    w.Control(PANEL_CLASS_BUTTON, "clear", K_BS_FLAT, 9 * f + 2 * E + 1, lay.Y10 + 2, 3 * f,
+              f + 2, PANEL_ID_CLEAR_BUTTON, font, false);
+  }
+
+  // The box takes what is left of the height; a panel shorter than its rows leaves none.
+  int32_t infoHeight = H - 1 - E - lay.YI;
+  if (infoHeight < 0) infoHeight = 0;
+  w.Control(PANEL_CLASS_EDIT, CONTROLS_HELP_TEXT,
+            K_WS_VSCROLL | K_WS_BORDER | K_ES_READONLY | K_ES_AUTOVSCROLL | K_ES_MULTILINE, E + 1,
+            lay.YI, W - 2 * E - 2, infoHeight, PANEL_ID_INFO_BOX, font, true);
+  return lay;
+}

@@ -1,0 +1,139 @@
+// The selection panel's layout: every control the panel creates, in creation order, with its
+// window class, text, style bits, rectangle, ids, font height and initial state. Computed from
+// numbers alone so that the Win32 side only walks the list and calls the creators.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Win32 style bits, with the values of the <windows.h> / <commctrl.h> constants of the same
+// name without the K_ prefix.
+constexpr uint32_t K_WS_CHILD = 0x40000000u;
+constexpr uint32_t K_WS_VISIBLE = 0x10000000u;
+constexpr uint32_t K_WS_DISABLED = 0x08000000u;
+constexpr uint32_t K_WS_BORDER = 0x00800000u;
+constexpr uint32_t K_WS_DLGFRAME = 0x00400000u;
+constexpr uint32_t K_WS_VSCROLL = 0x00200000u;
+constexpr uint32_t K_SS_CENTER = 0x0001u;
+constexpr uint32_t K_SS_RIGHT = 0x0002u;
+constexpr uint32_t K_SS_ETCHEDFRAME = 0x0012u;
+constexpr uint32_t K_SS_SUNKEN = 0x1000u;
+constexpr uint32_t K_ES_CENTER = 0x0001u;
+constexpr uint32_t K_ES_MULTILINE = 0x0004u;
+constexpr uint32_t K_ES_AUTOVSCROLL = 0x0040u;
+constexpr uint32_t K_ES_READONLY = 0x0800u;
+constexpr uint32_t K_BS_DEFPUSHBUTTON = 0x0001u;
+constexpr uint32_t K_BS_AUTOCHECKBOX = 0x0003u;
+constexpr uint32_t K_BS_AUTORADIOBUTTON = 0x0009u;
+constexpr uint32_t K_BS_PUSHLIKE = 0x1000u;
+constexpr uint32_t K_BS_FLAT = 0x8000u;
+constexpr uint32_t K_CBS_DROPDOWNLIST = 0x0003u;
+constexpr uint32_t K_TBS_AUTOTICKS = 0x0001u;
+
+// Window classes used by the panel.
+static const char* const PANEL_CLASS_STATIC = "STATIC";
+static const char* const PANEL_CLASS_EDIT = "EDIT";
+static const char* const PANEL_CLASS_BUTTON = "BUTTON";
+static const char* const PANEL_CLASS_COMBOBOX = "COMBOBOX";
+static const char* const PANEL_CLASS_UPDOWN = "msctls_updown32";
+static const char* const PANEL_CLASS_TRACKBAR = "msctls_trackbar32";
+
+// Control ids of the main window's children and of the panel's controls.
+enum PANEL_CONTROL_ID : uint16_t {
+  PANEL_ID_VIEW = 1000,
+  PANEL_ID_PANEL = 2000,
+  PANEL_ID_STATIC = 3000,  // every frame and label, the DAT-name and speed labels included
+  PANEL_ID_RADIO_NPC = 3100,
+  PANEL_ID_RADIO_PC = 3200,
+  PANEL_ID_FILE_ID_DISPLAY = 3300,
+  PANEL_ID_FILE_ID_UPDOWN = 3400,
+  PANEL_ID_RACE_LIST = 3500,
+  PANEL_ID_SET_LIST = 3600,
+  PANEL_ID_FACE_LIST = 3700,  // part lists 3700 + 100 * (slot - 1), slots 1 to 9
+  PANEL_ID_HEAD_LIST = 3800,
+  PANEL_ID_BODY_LIST = 3900,
+  PANEL_ID_HANDS_LIST = 4000,
+  PANEL_ID_LEGS_LIST = 4100,
+  PANEL_ID_FEET_LIST = 4200,
+  PANEL_ID_MAIN_LIST = 4300,
+  PANEL_ID_SUB_LIST = 4400,
+  PANEL_ID_RANGED_LIST = 4500,
+  PANEL_ID_MOTION_TYPE_LIST = 4600,
+  PANEL_ID_MOTION_LIST = 4700,
+  PANEL_ID_FRAME_DISPLAY = 4800,
+  PANEL_ID_FRAME_UPDOWN = 4900,
+  PANEL_ID_STOP_BUTTON = 5000,
+  PANEL_ID_SPEED_SLIDER = 5100,
+  PANEL_ID_DAT_NAME_LABEL = 5200,  // service id; its window id is 3000
+  PANEL_ID_SET_TO_MQO = 5300,
+  PANEL_ID_DAT_TO_MQO = 5400,
+  PANEL_ID_INFO_BOX = 5500,
+  PANEL_ID_SAVE_BUTTON = 5600,
+  PANEL_ID_DEL_BUTTON = 5700,
+  PANEL_ID_EDIT_BUTTON = 5800,
+  PANEL_ID_CLEAR_BUTTON = 5900,
+};
+
+// Which creator makes the window; each adds its own bits to the given style.
+enum class PANEL_CREATOR : uint8_t {
+  PANEL,          // CPANEL_WINDOW::Create
+  TEMP_STATIC,    // the temporary CSTATIC_OBJECT of start-up (no object kept)
+  MEMBER_STATIC,  // CSTATIC_OBJECT::Create of a member label (DAT name, speed)
+  CONTROL,        // CCONTROL_OBJECT::Create (buttons, edits, radios, number displays)
+  UPDOWN,         // CUPDOWN_OBJECT::Create
+  TRACKBAR,       // CTRACKBAR_OBJECT::Create
+  COMBO,          // CCOMBO_OBJECT::Create
+};
+
+// The bits a creator adds to the style it is given.
+uint32_t CreatorStyleBits(PANEL_CREATOR creator);
+
+struct CPANEL_CONTROL_SPEC {
+  PANEL_CREATOR creator;
+  const char* className;
+  std::string text;
+  uint32_t style;        // style handed to the creator
+  uint32_t windowStyle;  // style the window is created with (style | creator bits)
+  int32_t x, y, width, height;
+  uint16_t windowId;     // id the window is created with (3000 for every label)
+  uint16_t controlId;    // id the services address it by (5200 for the DAT-name label)
+  uint8_t fontHeight;    // 0: system font
+  bool subclassed;       // bound to its object
+  bool enabled;          // initial state: false exactly when WS_DISABLED is in the style
+  int32_t droppedWidth;  // list controls: dropped width (0 = own width)
+  // Up-down: upper, lower, position. Trackbar: minimum, maximum, position.
+  int32_t rangeA, rangeB, position;
+};
+
+struct CPANEL_LAYOUT_INPUT {
+  int32_t settingsWidth;   // window size as read from the settings (not clamped)
+  int32_t settingsHeight;
+  int32_t clientWidth;     // W, H: the panel's client area
+  int32_t clientHeight;
+  bool listWidth;          // MENU ListWidth set
+};
+
+struct CPANEL_LAYOUT {
+  uint8_t f;     // font height
+  bool compact;
+  int32_t E, e, g, L, P, d, B, D;
+  int32_t Y1, Y2, Y3, Y4, R0, Y6, Y7, Y8, Y9, Y10, YI;  // Y10 is -1 in the compact layout
+  // Index in controls before which MENU ListWidth is read (and 40034 checked when set).
+  size_t listWidthReadIndex;
+  std::vector<CPANEL_CONTROL_SPEC> controls;  // panel children in creation order
+
+  // The control addressed by that id, or null when the layout has no window for it (the
+  // compact layout has no "Save", "Del", "Edit" and "clear"). 3000 is never looked up.
+  const CPANEL_CONTROL_SPEC* Find(uint16_t controlId) const;
+  bool HasWindow(uint16_t controlId) const { return Find(controlId) != nullptr; }
+};
+
+// Font height from the settings' window size: 10, 12 or 15.
+uint8_t ChoosePanelFontHeight(int32_t settingsWidth, int32_t settingsHeight);
+// Compact layout below a settings height of 520.
+bool IsCompactPanelLayout(int32_t settingsHeight);
+// The panel window's own creation: style and rectangle inside the main window's client area.
+CPANEL_CONTROL_SPEC PanelWindowSpec(uint8_t f, int32_t mainClientWidth, int32_t mainClientHeight);
+
+CPANEL_LAYOUT ComputePanelLayout(const CPANEL_LAYOUT_INPUT& input);
