@@ -1,0 +1,22 @@
+// Our JPG image module: the four operations of the screenshot's image library.
+// Load a BMP file, write it as a JPEG file with a quality byte, tell whether the
+// previous call failed, free the image. Single-threaded use.
+#ifndef KESTRUNE_IMGCTL_IMGCTL_H
+#define KESTRUNE_IMGCTL_IMGCTL_H
+
+#include <cstdint>
+
+struct ImgImage;
+typedef ImgImage* ImgHandle;
+
+// Loads a 24-bit or 32-bit uncompressed BMP file; null on failure.
+ImgHandle ImgLoadBmpFile(const char* path);
+// Writes the image as a baseline JPEG file. quality is clamped to 1..100;
+// reserved is 0. Returns non-zero on success; a failed write leaves no file.
+int ImgSaveJpegFile(const char* path, ImgHandle image, uint32_t quality, uint32_t reserved);
+// Non-zero when the previous call of this module failed.
+int ImgLastCallFailed();
+// Frees an image from ImgLoadBmpFile; null is allowed.
+void ImgFree(ImgHandle image);
+
+#endif
