@@ -1,0 +1,266 @@
+// Motion list: the motion DATs of a race and its equipment, and the motion entries found in them.
+#include "model/motion_list.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/common.h"
+#include "model/character_model.h"
+#include "model/dat_chunks.h"
+#include "model/text_compare.h"
+
+namespace {
+
+const char* const RACE_LABELS[8] = {"Hume-M",     "Hume-F",     "Elvaan-M", "Elvaan-F",
+                                    "Tarutaru-M", "Tarutaru-F", "Mithra",   "Galka"};
+
+const CMOTION_RACE_TABLE RACE_TABLES[8] = {
+    //  A      B      C   D   E   F      G  H      I      J       K  L      M
+    {27082, 32013, 9, 7, -1, 98055, 1, 32040, 90014, 108100, 4, 95005, 123013},
+    {32058, 36117, 8, 6, -1, 98086, 1, 37013, 90020, 110019, 4, 95014, 123022},
+    {37031, 41084, 10, 3, -1, 98117, 1, 41114, 90026, 111066, 4, 95023, 123031},
+    {42004, 46057, 6, 5, 7, 99020, 2, 46075, 90032, 112113, 2, 95032, 123040},
+    {46093, 51019, 6, 3, -1, 99055, 1, 51037, 90038, 114020, 3, 95041, 123049},
+    {46093, 51019, 6, 3, -1, 99055, 1, 51071, 90038, 114020, 3, 95041, 123058},
+    {51089, 56014, 9, 3, -1, 99086, 1, 56041, 90044, 115061, 4, 95050, 123067},
+    {56059, 60112, 8, 4, 8, 99117, 2, 61008, 90050, 116108, 3, 95059, 123076},
+};
+
+void AppendRange(std::vector<int32_t>& list, int32_t first, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) list.push_back(first + i);
+}
+
+}  // namespace
+
+int MotionRaceIndex(const std::string& label) {
+    for (int r = 1; r < 8; ++r)
+        if (label == RACE_LABELS[r]) return r;
+    return 0;
+}
+
+const CMOTION_RACE_TABLE& MotionRaceTable(int race) {
+    return RACE_TABLES[(race >= 0 && race < 8) ? race : 0];
+}
+
+std::vector<int32_t> MotionDatNumbers(int race, int pass, const CMOTION_ATTRIBUTES& at) {
+    const CMOTION_RACE_TABLE& t = MotionRaceTable(race);
+    const bool variant = at.bodyVariant == 2;
+    std::vector<int32_t> list;
+    switch (pass) {
+        case 0:  // Emotions
+            AppendRange(list, t.H, 6);
+            AppendRange(list, variant ? t.H + 12 : t.H + 6, 6);
+            AppendRange(list, t.M, 3);
+            AppendRange(list, variant ? t.M + 6 : t.M + 3, 3);
+            break;
+        case 1:  // Common
+            list.push_back(t.A);
+            list.push_back(at.subWeaponFlag == 1 ? t.A + 2 : t.A + 1);
+            list.push_back(variant ? t.A + 4 : t.A + 3);
+            break;
+        case 2: {  // Battle
+            const int32_t w = at.mainWeaponType & 0x0F;
+            if (w == t.E) {
+                list.push_back(t.F + 1);
+                list.push_back(variant ? t.F + 2 * t.G + 1 : t.F + t.G + 1);
+            } else if (w == t.D) {
+                list.push_back(t.F);
+                list.push_back(variant ? t.F + 2 * t.G : t.F + t.G);
+            } else {
+                int32_t x = w;
+                if (w == 10)
+                    x = t.C - 1;
+                else if (w > t.D)
+                    x = (race == 3) ? w - 2 : w - 1;
+                list.push_back(t.B + x);
+                list.push_back(variant ? t.B + 2 * t.C + x : t.B + t.C + x);
+            }
+            if (at.subWeaponFlag == 0 && at.subWeaponType < t.K) {
+                const int32_t s = at.subWeaponType;
+                list.push_back(t.J + s);
+                list.push_back(t.J + 3 * t.K + s);
+                list.push_back(variant ? t.J + 2 * t.K + s : t.J + t.K + s);
+                list.push_back(variant ? t.J + 5 * t.K + s : t.J + 4 * t.K + s);
+            }
+            AppendRange(list, t.L, 3);
+            AppendRange(list, variant ? t.L + 6 : t.L + 3, 3);
+            break;
+        }
+        case 3:  // Chocobo/Fsh.
+            list.push_back(t.I);
+            list.push_back(t.I + 1);
+            list.push_back(variant ? t.I + 4 : t.I + 2);
+            list.push_back(variant ? t.I + 5 : t.I + 3);
+            break;
+        default:
+            break;
+    }
+    return list;
+}
+
+void MotionDatFolderFile(int32_t number, int32_t& folder, int32_t& file) {
+    folder = number / 1000;
+    file = number % 1000;
+    if (file > 127) {
+        folder += 1;
+        file -= 128;
+    }
+}
+
+bool CollectMotionEntries(const uint8_t* bytes, uint32_t size, uint8_t category, uint8_t romSet,
+                          const std::string& folder, const std::string& file,
+                          int32_t& runningNumber, std::vector<CMOTION_ENTRY>& motions) {
+    CDAT_CHUNK_WALKER walker(bytes, size);
+    CDAT_CHUNK chunk;
+    while (walker.Next(chunk)) {
+        if (chunk.type != CHUNK_TYPE_MOTION) continue;
+        // A chunk too short to hold its counts and speed has no motion.
+        if (!chunk.Has(0, MOTION_TRACK_RECORDS_OFFSET)) continue;
+        if (motions.size() >= MOTION_LIST_LIMIT) return false;
+
+        char letters[5] = {0, 0, 0, 0, 0};
+        std::memcpy(letters, chunk.Name(), 4);  // a zero inside ends the text
+        CMOTION_ENTRY entry;
+        entry.category = category;
+        std::memset(entry.name, 0, sizeof entry.name);
+        std::snprintf(entry.name, sizeof entry.name, "%s%04d", letters, int(runningNumber));
+        entry.tracks = ReadU16LE(chunk.start + MOTION_TRACKS_OFFSET);
+        entry.frames = ReadU16LE(chunk.start + MOTION_FRAMES_OFFSET);
+        entry.speed = ReadF32LE(chunk.start + MOTION_SPEED_OFFSET);
+        entry.romSet = romSet;
+        entry.folder = folder;
+        entry.file = file;
+        entry.trackOffset = int32_t(chunk.offset + MOTION_TRACK_RECORDS_OFFSET);
+        motions.push_back(entry);
+        ++runningNumber;
+    }
+    return true;
+}
+
+namespace {
+
+// Word numbers of the value indices in a track record: rotation x, y, z, w, translation x, y, z,
+// scale x, y, z; each constant follows its group of indices.
+const int VALUE_INDEX_WORDS[10] = {1, 2, 3, 4, 9, 10, 11, 15, 16, 17};
+const int CONSTANT_WORDS[10] = {5, 6, 7, 8, 12, 13, 14, 18, 19, 20};
+
+int32_t TrackWord(const uint8_t* record, int word) {
+    return int32_t(ReadU32LE(record + 4 * word));
+}
+
+bool RotationIsDefault(const uint8_t* record) {
+    for (int c = 0; c < 4; ++c)
+        if (TrackWord(record, VALUE_INDEX_WORDS[c]) < 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool MotionTracksInside(const uint8_t* bytes, uint32_t size, int64_t trackOffset,
+                        uint32_t tracks, uint32_t frames) {
+    if (bytes == nullptr || trackOffset < 0) return false;
+    const int64_t recordsEnd = trackOffset + int64_t(MOTION_TRACK_RECORD_SIZE) * tracks;
+    if (recordsEnd > int64_t(size)) return false;
+    if (frames == 0) return true;
+    for (uint32_t t = 0; t < tracks; ++t) {
+        const uint8_t* record = bytes + trackOffset + int64_t(MOTION_TRACK_RECORD_SIZE) * t;
+        if (RotationIsDefault(record)) continue;  // no value is read for such a track
+        for (int c = 0; c < 10; ++c) {
+            const int64_t index = TrackWord(record, VALUE_INDEX_WORDS[c]);
+            if (index == 0) continue;
+            const int64_t first = trackOffset + 4 * index;
+            const int64_t last = trackOffset + 4 * (index + int64_t(frames) - 1);
+            if (first < 0 || last + 4 > int64_t(size)) return false;
+        }
+    }
+    return true;
+}
+
+void ReadMotionKey(const uint8_t* bytes, int64_t trackOffset, uint32_t track, uint32_t frame,
+                   CMOTION_KEY& key) {
+    const uint8_t* record = bytes + trackOffset + int64_t(MOTION_TRACK_RECORD_SIZE) * track;
+    key.bone = uint16_t(ReadU32LE(record) & 0xFFFFu);
+    if (RotationIsDefault(record)) {
+        key.rotation = D3DXQUATERNION(0.0f, 0.0f, 0.0f, 0.0f);
+        key.translation = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+        key.scale = D3DXVECTOR3(1.0f, 1.0f, 1.0f);
+        return;
+    }
+    float v[10];
+    for (int c = 0; c < 10; ++c) {
+        const int64_t index = TrackWord(record, VALUE_INDEX_WORDS[c]);
+        v[c] = index == 0 ? ReadF32LE(record + 4 * CONSTANT_WORDS[c])
+                          : ReadF32LE(bytes + trackOffset + 4 * (index + int64_t(frame)));
+    }
+    key.rotation = D3DXQUATERNION(v[0], v[1], v[2], v[3]);
+    key.translation = D3DXVECTOR3(v[4], v[5], v[6]);
+    key.scale = D3DXVECTOR3(v[7], v[8], v[9]);
+}
+
+void CCHARACTER_MODEL::AddMotionDat(std::vector<CDAT_ITEM>& list, int32_t n) {
+    int32_t folderNumber = 0, fileNumber = 0;
+    MotionDatFolderFile(n, folderNumber, fileNumber);
+    CDAT_ITEM item;
+    item.fileId = CDAT_ITEM::FILE_ID_NOT_LOOKED_UP;
+    item.romSet = CDAT_ITEM::ROM_SET_ROM;
+    item.folder = IntToString(folderNumber, 0);
+    item.file = IntToString(fileNumber, 0);
+    list.push_back(item);
+}
+
+bool CCHARACTER_MODEL::BuildMotionList(const CDAT_ITEM& item, uint8_t byRace) {
+    motions.clear();
+    motionCache = nullptr;
+    motionCount = 0;
+    if (owner == nullptr) return false;
+
+    CMOTION_ATTRIBUTES attributes;
+    attributes.bodyVariant = bodyVariant;
+    attributes.mainWeaponType = mainWeaponType;
+    attributes.subWeaponFlag = subWeaponFlag;
+    attributes.subWeaponType = subWeaponType;
+    const int race = MotionRaceIndex(item.label);
+
+    int32_t runningNumber = 0;
+    bool full = false;
+    const int passes = byRace ? MOTION_PASS_COUNT : 1;
+    std::vector<uint8_t> bytes;
+    for (int p = 0; p < passes; ++p) {
+        std::vector<CDAT_ITEM> dats;
+        if (byRace) {
+            for (int32_t n : MotionDatNumbers(race, p, attributes)) AddMotionDat(dats, n);
+        } else {
+            dats.push_back(item);
+        }
+        for (const CDAT_ITEM& dat : dats) {
+            const std::string path = owner->MakeDatPath(dat);
+            uint32_t size = 0;
+            if (!owner->ReadWholeFile(path, bytes, size)) return false;
+            if (size > bytes.size()) size = uint32_t(bytes.size());
+            if (full) continue;
+            if (!CollectMotionEntries(bytes.data(), size, uint8_t(p), dat.romSet, dat.folder,
+                                      dat.file, runningNumber, motions)) {
+                full = true;
+                owner->ShowInfo("Too many motions: the motion list ends at 65535 motions.");
+            }
+        }
+    }
+
+    motionCache = motions.empty() ? nullptr : motions.data();
+    motionCount = uint16_t(motions.size());
+    motionsSorted = 0;
+    return true;
+}
+
+int CompareMotionNames(const void* a, const void* b) {
+    return CompareLocaleText(static_cast<const CMOTION_ENTRY*>(a)->name,
+                             static_cast<const CMOTION_ENTRY*>(b)->name);
+}
+
+int CompareMotionChunks(const void* a, const void* b) {
+    const CMOTION_CHUNK* x = static_cast<const CMOTION_CHUNK*>(a);
+    const CMOTION_CHUNK* y = static_cast<const CMOTION_CHUNK*>(b);
+    if (x->position < y->position) return -1;
+    if (x->position > y->position) return 1;
+    return CompareLocaleText(x->name, y->name);
+}

@@ -1,0 +1,67 @@
+// Motion DAT choice by race and equipment, and the motion chunk layout.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CDAT_CHUNK;
+class CCHARACTER_MODEL;
+struct CMOTION_ENTRY;
+struct CMOTION_KEY;
+
+// Motion chunk body: counts and speed, then the 84-byte track records, then the value area.
+static const uint32_t MOTION_TRACKS_OFFSET = 18;
+static const uint32_t MOTION_FRAMES_OFFSET = 20;
+static const uint32_t MOTION_SPEED_OFFSET = 22;
+static const uint32_t MOTION_TRACK_RECORDS_OFFSET = 26;
+static const uint32_t MOTION_TRACK_RECORD_SIZE = 84;
+
+// The motion count is 16-bit: a build stops collecting at this many motions.
+static const uint32_t MOTION_LIST_LIMIT = 65535;
+
+// Most keys (tracks x frames) a key table may hold; a longer motion is refused.
+static const uint32_t MOTION_KEY_LIMIT = 2000000;
+
+// Number of motion categories of a race (Emotions, Common, Battle, Chocobo/Fsh.).
+static const int MOTION_PASS_COUNT = 4;
+
+// Per-race motion DAT numbers and counts.
+struct CMOTION_RACE_TABLE {
+    int32_t A, B, C, D, E, F, G, H, I, J, K, L, M;
+};
+
+// Race index of a race label: "Hume-F" 1 ... "Galka" 7; any other text 0.
+int MotionRaceIndex(const std::string& label);
+
+// The table row of a race index 0..7 (anything else: row 0).
+const CMOTION_RACE_TABLE& MotionRaceTable(int race);
+
+// The equipment bytes that choose motion DATs.
+struct CMOTION_ATTRIBUTES {
+    uint8_t bodyVariant = 0;
+    uint8_t mainWeaponType = 0;
+    uint8_t subWeaponFlag = 0;
+    uint8_t subWeaponType = 0;
+};
+
+// DAT numbers of one pass (category 0..3) for a race, in reading order.
+std::vector<int32_t> MotionDatNumbers(int race, int pass, const CMOTION_ATTRIBUTES& attributes);
+
+// Folder and file numbers of a motion DAT number (a folder holds files 0..127).
+void MotionDatFolderFile(int32_t number, int32_t& folder, int32_t& file);
+
+// Appends a motion entry for every motion chunk of a DAT held in memory (running number counted
+// on from `runningNumber`); stops at MOTION_LIST_LIMIT entries and then answers false.
+bool CollectMotionEntries(const uint8_t* bytes, uint32_t size, uint8_t category, uint8_t romSet,
+                          const std::string& folder, const std::string& file,
+                          int32_t& runningNumber, std::vector<CMOTION_ENTRY>& motions);
+
+// Whether `tracks` track records from `trackOffset` lie inside the file and every value that
+// their indices address for frames 0 .. frames - 1 does too.
+bool MotionTracksInside(const uint8_t* bytes, uint32_t size, int64_t trackOffset,
+                        uint32_t tracks, uint32_t frames);
+
+// The key of track `track` at frame `frame`; the track must have passed MotionTracksInside.
+void ReadMotionKey(const uint8_t* bytes, int64_t trackOffset, uint32_t track, uint32_t frame,
+                   CMOTION_KEY& key);
