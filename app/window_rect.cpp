@@ -1,0 +1,12 @@
+#include "app/window_rect.h"
+
+void ClampMainWindowRect(CWINDOW_RECT& r, int32_t desktopWidth, int32_t desktopHeight) {
+  if (r.width < 640) r.width = 640;
+  if (r.height < 480) r.height = 480;
+  if (r.width > 3200) r.width = 3200;
+  if (r.height > 2400) r.height = 2400;
+  if (r.width > desktopWidth) r.width = desktopWidth;
+  if (r.height > desktopHeight) r.height = desktopHeight;
+  if (r.x < -r.width || r.x > desktopWidth) r.x = (desktopWidth - r.width) / 2;
+  if (r.y < -r.height || r.y > desktopHeight) r.y = (desktopHeight - r.height) / 2;
+}

@@ -1,0 +1,42 @@
+// Window-object base: every window whose messages we handle is bound to an object.
+#pragma once
+
+#include <windows.h>
+
+#include "app/window_rect.h"
+
+class CAPP_OBJECT;
+
+LRESULT CALLBACK CommonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+class CWND_OBJECT {
+ public:
+  CWND_OBJECT() = default;
+  virtual ~CWND_OBJECT() = default;
+  CWND_OBJECT(const CWND_OBJECT&) = delete;
+  CWND_OBJECT& operator=(const CWND_OBJECT&) = delete;
+
+  virtual LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  virtual bool SetOwner(CAPP_OBJECT* newOwner);
+
+  bool Create(const char* className, const char* title, DWORD style, int x, int y, int width,
+              int height, HWND parent, HMENU menuOrId, HINSTANCE instance, bool bind);
+
+  HWND GetHandle() const { return window; }
+
+  WNDPROC previousProc = nullptr;
+  CAPP_OBJECT* owner = nullptr;
+  HWND window = nullptr;
+};
+
+class CMAIN_WINDOW : public CWND_OBJECT {
+ public:
+  bool Create(CAPP_OBJECT* app, HINSTANCE instance, int showCommand, CWINDOW_RECT& rect);
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  HMENU menu = nullptr;
+
+ private:
+  bool ToggleCheck(UINT id);
+  void OnCommand(UINT id);
+};

@@ -1,0 +1,198 @@
+// Test driver: a console program run under the same Wine prefix and display as Kestrune.exe.
+// Each invocation does one thing and prints its answer on standard output.
+//   idle                               keep a hidden window alive until killed
+//   wait-window CLASS TITLE MS         top-level window by class and/or title ("-" = any)
+//   wait-dialog CAPTION MS             message box or dialog by caption; prints hwnd and text
+//   wait-gone HWND MS                  until the window no longer exists
+//   text HWND | rect HWND | client HWND | class HWND | style HWND | enabled HWND | visible HWND
+//   child HWND ID                      GetDlgItem
+//   children HWND                      every child: hwnd id class x y w h "text"
+//   post HWND MSG WPARAM LPARAM        PostMessage (numbers in C notation)
+//   send HWND MSG WPARAM LPARAM        SendMessage, prints the result
+//   command HWND ID                    posts WM_COMMAND(ID)
+//   cb-count HWND | cb-text HWND N | cb-sel HWND   combo box queries (wide text, see notes)
+//   setsel HWND N                      CB_SETCURSEL and CBN_SELCHANGE to the parent
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+unsigned long Num(const char* s) { return std::strtoul(s, nullptr, 0); }
+HWND H(const char* s) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(Num(s))); }
+
+void PrintHwnd(HWND h) { std::printf("0x%08lx\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(h))); }
+
+std::string Text(HWND h) {
+  char buf[65536];
+  LRESULT n = SendMessageTimeoutA(h, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf),
+                                  SMTO_ABORTIFHUNG, 5000, nullptr)
+                  ? static_cast<LRESULT>(std::strlen(buf))
+                  : 0;
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+struct FindData {
+  const char* cls;
+  const char* title;
+  HWND found;
+};
+
+BOOL CALLBACK FindTop(HWND h, LPARAM lp) {
+  FindData* d = reinterpret_cast<FindData*>(lp);
+  char cls[256] = {}, title[1024] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  GetWindowTextA(h, title, sizeof title);
+  if (d->cls && std::strcmp(d->cls, cls) != 0) return TRUE;
+  if (d->title && std::strcmp(d->title, title) != 0) return TRUE;
+  d->found = h;
+  return FALSE;
+}
+
+HWND WaitTop(const char* cls, const char* title, DWORD ms) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    FindData d = {cls, title, nullptr};
+    EnumWindows(FindTop, reinterpret_cast<LPARAM>(&d));
+    if (d.found) return d.found;
+    if (GetTickCount() - start > ms) return nullptr;
+    Sleep(50);
+  }
+}
+
+BOOL CALLBACK PrintChild(HWND h, LPARAM) {
+  char cls[256] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  RECT r;
+  GetWindowRect(h, &r);
+  POINT p = {r.left, r.top};
+  ScreenToClient(GetParent(h), &p);
+  std::printf("0x%08lx %ld %s %ld %ld %ld %ld %d %d \"%s\"\n",
+              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(h)),
+              static_cast<long>(GetDlgCtrlID(h)), cls, static_cast<long>(p.x),
+              static_cast<long>(p.y), static_cast<long>(r.right - r.left),
+              static_cast<long>(r.bottom - r.top), IsWindowEnabled(h) ? 1 : 0,
+              IsWindowVisible(h) ? 1 : 0, Text(h).c_str());
+  return TRUE;
+}
+
+LRESULT CALLBACK IdleProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcA(h, m, w, l);
+}
+
+int Idle() {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = IdleProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "KestruneTestIdle";
+  RegisterClassA(&wc);
+  HWND h = CreateWindowA("KestruneTestIdle", "idle", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                         nullptr, wc.hInstance, nullptr);
+  SetTimer(h, 1, 1000, nullptr);
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  return 0;
+}
+
+std::string WideToUtf8(const wchar_t* w) {
+  char buf[4096];
+  int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, buf, sizeof buf, nullptr, nullptr);
+  return n > 0 ? std::string(buf) : std::string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const std::string cmd = argv[1];
+  auto arg = [&](int i) -> const char* { return i < argc ? argv[i] : "0"; };
+  auto opt = [&](int i) -> const char* {
+    return (i < argc && std::strcmp(argv[i], "-") != 0) ? argv[i] : nullptr;
+  };
+
+  if (cmd == "idle") return Idle();
+  if (cmd == "wait-window") {
+    HWND h = WaitTop(opt(2), opt(3), Num(arg(4)));
+    if (!h) return 1;
+    PrintHwnd(h);
+    return 0;
+  }
+  if (cmd == "wait-dialog") {
+    HWND h = WaitTop("#32770", opt(2), Num(arg(3)));
+    if (!h) return 1;
+    HWND t = GetDlgItem(h, 0xFFFF);
+    std::printf("0x%08lx %s\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(h)),
+                t ? Text(t).c_str() : "");
+    return 0;
+  }
+  if (cmd == "wait-gone") {
+    HWND h = H(arg(2));
+    DWORD start = GetTickCount();
+    while (IsWindow(h)) {
+      if (GetTickCount() - start > Num(arg(3))) return 1;
+      Sleep(50);
+    }
+    return 0;
+  }
+  HWND h = H(arg(2));
+  if (cmd == "text") {
+    std::printf("%s\n", Text(h).c_str());
+  } else if (cmd == "rect" || cmd == "client") {
+    RECT r;
+    if (cmd == "rect") {
+      GetWindowRect(h, &r);
+      std::printf("%ld %ld %ld %ld\n", static_cast<long>(r.left), static_cast<long>(r.top),
+                  static_cast<long>(r.right - r.left), static_cast<long>(r.bottom - r.top));
+    } else {
+      GetClientRect(h, &r);
+      std::printf("%ld %ld\n", static_cast<long>(r.right), static_cast<long>(r.bottom));
+    }
+  } else if (cmd == "class") {
+    char cls[256] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    std::printf("%s\n", cls);
+  } else if (cmd == "style") {
+    std::printf("0x%08lx\n", static_cast<unsigned long>(GetWindowLongA(h, GWL_STYLE)));
+  } else if (cmd == "enabled") {
+    std::printf("%d\n", IsWindowEnabled(h) ? 1 : 0);
+  } else if (cmd == "visible") {
+    std::printf("%d\n", IsWindowVisible(h) ? 1 : 0);
+  } else if (cmd == "child") {
+    HWND c = GetDlgItem(h, static_cast<int>(Num(arg(3))));
+    if (!c) return 1;
+    PrintHwnd(c);
+  } else if (cmd == "children") {
+    EnumChildWindows(h, PrintChild, 0);
+  } else if (cmd == "post") {
+    return PostMessageA(h, static_cast<UINT>(Num(arg(3))), Num(arg(4)), static_cast<LPARAM>(Num(arg(5)))) ? 0 : 1;
+  } else if (cmd == "send") {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(h, static_cast<UINT>(Num(arg(3))), Num(arg(4)),
+                             static_cast<LPARAM>(Num(arg(5))), SMTO_ABORTIFHUNG, 20000, &result))
+      return 1;
+    std::printf("%ld\n", static_cast<long>(result));
+  } else if (cmd == "command") {
+    return PostMessageA(h, WM_COMMAND, Num(arg(3)), 0) ? 0 : 1;
+  } else if (cmd == "cb-count") {
+    std::printf("%ld\n", static_cast<long>(SendMessageA(h, CB_GETCOUNT, 0, 0)));
+  } else if (cmd == "cb-sel") {
+    std::printf("%ld\n", static_cast<long>(SendMessageA(h, CB_GETCURSEL, 0, 0)));
+  } else if (cmd == "cb-text") {
+    wchar_t buf[2048] = {};
+    LRESULT n = SendMessageW(h, CB_GETLBTEXT, Num(arg(3)), reinterpret_cast<LPARAM>(buf));
+    if (n < 0) return 1;
+    std::printf("%s\n", WideToUtf8(buf).c_str());
+  } else if (cmd == "setsel") {
+    SendMessageA(h, CB_SETCURSEL, Num(arg(3)), 0);
+    PostMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(h));
+  } else {
+    std::fprintf(stderr, "unknown command %s\n", cmd.c_str());
+    return 2;
+  }
+  return 0;
+}
