@@ -1,0 +1,26 @@
+// BMP reader of the JPG image module on arbitrary bytes; small pictures that
+// load are also run through the JPEG encoder.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "imgctl/bmp_reader.h"
+#include "imgctl/jpeg_encoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    RgbImage image;
+    if (!ReadBmpFromMemory(data, size, &image)) {
+        if (image.width != 0 || image.height != 0 || !image.pixels.empty()) std::abort();
+        return 0;
+    }
+    if (image.width <= 0 || image.height <= 0 ||
+        image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3)
+        std::abort();
+    if (static_cast<size_t>(image.width) * image.height <= 4096) {
+        std::vector<uint8_t> jpeg;
+        const uint32_t quality = size > 0 ? data[size - 1] : 85;
+        if (!EncodeJpeg(image, quality, &jpeg) || jpeg.size() < 4) std::abort();
+    }
+    return 0;
+}
