@@ -1,0 +1,77 @@
+// List names, the built-in lists and the list files under "List\" and "OriginalList\": which
+// list a list control reads for a list set, where its file lies and how its text becomes rows.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/dat_item.h"
+
+static const char* const LIST_NAME_NONE = "none";
+static const char* const LIST_NAME_PC_RACE = "PC_RACE";
+static const char* const LIST_NAME_PC_MOTTYPE = "PC_MOTTYPE";
+static const char* const LIST_NAME_NPC_MOTTYPE = "NPC_MOTTYPE";
+static const char* const LIST_NAME_NPC_ROM2 = "NPC_ROM2.lst";
+static const char* const LIST_SECTION_SEPARATOR = "@@";
+static const char* const LIST_FOLDER = "List\\";
+static const char* const ORIGINAL_LIST_FOLDER = "OriginalList\\";
+static const char* const NO_LIST_LINE = "*-*,No list was found.";
+
+// Race rows of PC_RACE.
+static const int32_t RACE_ROW_COUNT = 8;
+static const int32_t RACE_ROW_TARUTARU_M = 4;
+static const int32_t RACE_ROW_TARUTARU_F = 5;
+
+// First list set of a refill: 100 for the NPC lists (wParam not 0), 1 for the PC lists.
+static const uint8_t LIST_SET_PC = 1;
+static const uint8_t LIST_SET_NPC = 100;
+inline uint8_t FirstListSet(uintptr_t wParam) { return wParam != 0 ? LIST_SET_NPC : LIST_SET_PC; }
+
+// The rows of a built-in list in list-line form, or null (count 0) for any other name.
+const char* const* BuiltInListLines(const std::string& name, size_t& count);
+
+// Stem of the list files of a race row; a row outside 0..7 counts as row 1.
+const char* RaceStem(int32_t raceRow);
+
+// The list name a list control reads for a list set; "none" for every case without a list.
+// raceRow is the race list's selected window row; fileTableResult the file-table load result.
+std::string BuildListName(uint16_t controlId, uint8_t listSet, int32_t raceRow,
+                          uint8_t fileTableResult);
+
+// Where a list name points to.
+struct CLIST_SOURCE {
+  enum KIND : uint8_t { KIND_NONE, KIND_BUILT_IN, KIND_FILE } kind;
+  uint8_t romSet;             // ROM set of every row it gives
+  std::string path;           // program folder + "List\" or "OriginalList\" + file name
+  std::string sectionHeader;  // "[" + section + "]" for a section of an OriginalList file
+};
+CLIST_SOURCE ResolveListName(const std::string& name, const std::string& programFolder);
+
+// Appends the entries of list-file text, read as a text-mode stream (lines end at LF, a CR
+// before the LF is dropped, Ctrl-Z ends the text). With a section header only the lines
+// between the first line equal to it and the next line starting with "[" are read.
+void ParseListText(const std::string& text, uint8_t romSet, const std::string* sectionHeader,
+                   std::vector<CDAT_ITEM>& rows);
+
+// Opens a file and reads it whole; false when it cannot be opened. Reports nothing itself.
+using LIST_FILE_READER = std::function<bool(const std::string& path, std::string& bytes)>;
+using LIST_INFO_SINK = std::function<void(const std::string& text)>;
+
+// Appends the rows of a list. True for a built-in list or a file that was opened; false for
+// "none" and for a file that cannot be opened, which is reported through info.
+bool LoadList(const std::string& name, const std::string& programFolder,
+              const LIST_FILE_READER& read, const LIST_INFO_SINK& info,
+              std::vector<CDAT_ITEM>& rows);
+
+// "The file " + path + " could not be found."
+std::string FileNotFoundText(const std::string& path);
+
+// Appends the single row "No list was found." (ROM set 0) when there is no row.
+void AppendNoListRowIfEmpty(std::vector<CDAT_ITEM>& rows);
+
+// The text of a row in a list control: with DAT numbers while "Show DAT Number" is checked,
+// except in the motion-type list, which always shows labels.
+std::string RowDisplayText(const CDAT_ITEM& item, uint16_t controlId, bool showDatNumber);

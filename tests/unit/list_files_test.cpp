@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "panel/list_files.h"
+
+namespace {
+
+std::string Rows(const std::vector<CDAT_ITEM>& rows) {
+  std::string out;
+  for (const CDAT_ITEM& r : rows) {
+    out += std::to_string(r.romSet) + "|" + r.folder + "|" + r.file + "|" + r.label + "|" +
+           std::to_string(r.fileId) + ";";
+  }
+  return out;
+}
+
+TEST(ListFiles, BuiltInListsInOrder) {
+  struct Case {
+    const char* name;
+    const char* labels;
+  };
+  const Case cases[] = {
+      {"PC_RACE",
+       "Hume-M,Hume-F,Elvaan-M,Elvaan-F,Tarutaru-M,Tarutaru-F,Mithra,Galka,"},
+      {"PC_MOTTYPE", "Emotions,Common,Battle,Chocobo/Fsh.,WS,"},
+      {"NPC_MOTTYPE", "-------,"},
+  };
+  for (const Case& c : cases) {
+    std::vector<CDAT_ITEM> rows;
+    EXPECT_TRUE(LoadList(c.name, ".\\", nullptr, nullptr, rows));
+    std::string labels;
+    for (const CDAT_ITEM& r : rows) {
+      labels += r.label + ",";
+      EXPECT_EQ(r.romSet, 1);
+      EXPECT_EQ(r.fileId, -2);
+    }
+    EXPECT_EQ(labels, c.labels);
+  }
+  std::vector<CDAT_ITEM> race;
+  LoadList("PC_RACE", "", nullptr, nullptr, race);
+  ASSERT_EQ(race.size(), 8u);
+  const char* folders[] = {"27", "32", "37", "42", "46", "46", "51", "56"};
+  const char* files[] = {"82", "58", "31", "4", "93", "93", "89", "59"};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(race[i].folder, folders[i]);
+    EXPECT_EQ(race[i].file, files[i]);
+  }
+  EXPECT_EQ(RowDisplayText(race[0], 3500, true), "1-27-82:Hume-M");
+  EXPECT_EQ(RowDisplayText(race[0], 3500, false), "Hume-M");
+  std::vector<CDAT_ITEM> types;
+  LoadList("PC_MOTTYPE", "", nullptr, nullptr, types);
+  EXPECT_EQ(RowDisplayText(types[4], 4600, true), "WS");  // motion types never show numbers
+  EXPECT_EQ(RowDisplayText(types[4], 4700, true), "1-*-*:WS");
+}
+
+TEST(ListFiles, ListNamesByControlAndSet) {
+  struct Case {
+    uint16_t id;
+    uint8_t set;
+    int32_t race;
+    uint8_t table;
+    const char* name;
+  };
+  const Case cases[] = {
+      {3500, 1, 0, 2, "PC_RACE"},
+      {3500, 2, 0, 2, "none"},
+      {3500, 100, 0, 2, "NPC_ROM1.lst"},
+      {3500, 101, 0, 2, "NPC_ROM2.lst"},
+      {3500, 101, 0, 1, "none"},
+      {3500, 102, 0, 1, "NPC@@NPC"},
+      {3700, 1, 4, 2, "Tarutaru-M_Face.lst"},
+      {3700, 1, 5, 2, "Tarutaru-F_Face.lst"},
+      {3700, 2, 5, 2, "Tarutaru@@Face"},
+      {3700, 1, 7, 2, "Galka_Face.lst"},
+      {3800, 1, 3, 2, "Elvaan-F_Hd.lst"},
+      {3800, 2, 3, 2, "Elvaan-F@@Head"},
+      {3800, 3, 3, 2, "none"},
+      {3900, 1, 4, 2, "Tarutaru_Bd.lst"},
+      {4000, 2, 6, 2, "Mithra@@Hands"},
+      {4100, 1, 0, 2, "Hume-M_Legs.lst"},
+      {4200, 1, 0, 2, "Hume-M_Feet.lst"},
+      {4300, 2, 2, 2, "Elvaan-M@@Main"},
+      {4400, 1, 2, 2, "Elvaan-M_Sub.lst"},
+      {4500, 1, 2, 2, "Elvaan-M_Range.lst"},
+      {4500, 2, 2, 2, "Elvaan-M@@Range"},
+      {4500, 100, 2, 2, "none"},
+      {4600, 1, 0, 2, "PC_MOTTYPE"},
+      {4600, 100, 0, 2, "NPC_MOTTYPE"},
+      {4600, 101, 0, 2, "none"},
+      {4700, 1, 5, 2, "Tarutaru_WS.lst"},
+      {4700, 2, 2, 2, "Elvaan-M@@WS"},
+      {3600, 1, 0, 2, "none"},
+      // No race selected (-1) or out of range: the stem of row 1.
+      {3800, 1, -1, 2, "Hume-F_Hd.lst"},
+      {3700, 1, 8, 2, "Hume-F_Face.lst"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BuildListName(c.id, c.set, c.race, c.table), c.name)
+        << c.id << " set " << int(c.set) << " race " << c.race;
+  }
+}
+
+TEST(ListFiles, ResolveListNamePaths) {
+  CLIST_SOURCE a = ResolveListName("Elvaan-F_Hd.lst", "C:\\K\\");
+  EXPECT_EQ(a.kind, CLIST_SOURCE::KIND_FILE);
+  EXPECT_EQ(a.romSet, 1);
+  EXPECT_EQ(a.path, "C:\\K\\List\\Elvaan-F_Hd.lst");
+  CLIST_SOURCE b = ResolveListName("NPC_ROM2.lst", "C:\\K\\");
+  EXPECT_EQ(b.romSet, 2);
+  EXPECT_EQ(b.path, "C:\\K\\List\\NPC_ROM2.lst");
+  // Stem before the first "@@", section everything after it.
+  CLIST_SOURCE c = ResolveListName("Galka@@Body@@x", "C:\\K\\");
+  EXPECT_EQ(c.romSet, 100);
+  EXPECT_EQ(c.path, "C:\\K\\OriginalList\\Galka.lst");
+  EXPECT_EQ(c.sectionHeader, "[Body@@x]");
+  EXPECT_EQ(ResolveListName("none", "").kind, CLIST_SOURCE::KIND_NONE);
+  EXPECT_EQ(ResolveListName("PC_RACE", "").kind, CLIST_SOURCE::KIND_BUILT_IN);
+}
+
+TEST(ListFiles, PlainFileLines) {
+  struct Case {
+    const char* text;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {"27-82,Hume-M\n", "1|27|82|Hume-M|-2;"},
+      // CR LF and LF endings, last line without an end, empty lines.
+      {"1-2,a\r\n\r\n3-4,b\n5-6,c", "1|1|2|a|-2;1|3|4|b|-2;1|5|6|c|-2;"},
+      // Comments and "[" lines are skipped in a plain file; only at the first character.
+      {";1-2,x\n[Head]\n1-3,y\n ;1-4,z\n [1-5,w", "1|1|3|y|-2;1| ;1|4|z|-2;1| [1|5|w|-2;"},
+      // Label keeps commas and dashes; a second "-" before the comma goes to the file text.
+      {"10-20,a,b-c\n1-2-3,d\n", "1|10|20|a,b-c|-2;1|1|2-3|d|-2;"},
+      // Without "-" or without "," after it: skipped. Texts are not trimmed.
+      {"abc\n1,2-3\n12-34\n 1 - 2 , x \n", "1| 1 | 2 | x |-2;"},
+      // A lone CR stays part of the line; Ctrl-Z ends the text.
+      {"1-2,a\rb\n3-4,c\x1A" "5-6,d\n", "1|1|2|a\rb|-2;1|3|4|c|-2;"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<CDAT_ITEM> rows;
+    ParseListText(c.text, 1, nullptr, rows);
+    EXPECT_EQ(Rows(rows), c.rows) << c.text;
+  }
+}
+
+TEST(ListFiles, SectionedFile) {
+  const std::string galka =
+      "1-1,before\n"
+      "[Body] \n"
+      "9-9,blank after bracket\n"
+      "[Body]\r\n"
+      "10-1,Body A\n"
+      ";10-2,comment\n"
+      "10-3,Body B\n"
+      "[Feet]\n"
+      "11-1,Feet A\n"
+      "[Body]\n"
+      "12-1,second Body section\n";
+  struct Case {
+    const char* header;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {"[Body]", "100|10|1|Body A|-2;100|10|3|Body B|-2;"},
+      {"[Feet]", "100|11|1|Feet A|-2;"},
+      {"[Head]", ""},
+      {"[body]", ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<CDAT_ITEM> rows;
+    const std::string header = c.header;
+    ParseListText(galka, 100, &header, rows);
+    EXPECT_EQ(Rows(rows), c.rows) << c.header;
+  }
+}
+
+TEST(ListFiles, LoadListReadsAndReports) {
+  std::map<std::string, std::string> files = {
+      {".\\List\\Galka_Bd.lst", "56-1,Body 1\n56-2,Body 2\n"},
+      {".\\OriginalList\\Galka.lst", "[Body]\n7-8,Mine\n"},
+      {".\\List\\Empty_Bd.lst", ";nothing\n"},
+  };
+  std::vector<std::string> infos;
+  auto read = [&](const std::string& path, std::string& bytes) {
+    auto it = files.find(path);
+    if (it == files.end()) return false;
+    bytes = it->second;
+    return true;
+  };
+  auto info = [&](const std::string& t) { infos.push_back(t); };
+
+  std::vector<CDAT_ITEM> rows;
+  EXPECT_TRUE(LoadList("Galka_Bd.lst", ".\\", read, info, rows));
+  EXPECT_TRUE(LoadList("Galka@@Body", ".\\", read, info, rows));
+  EXPECT_FALSE(LoadList("none", ".\\", read, info, rows));
+  EXPECT_EQ(Rows(rows), "1|56|1|Body 1|-2;1|56|2|Body 2|-2;100|7|8|Mine|-2;");
+  EXPECT_TRUE(infos.empty());
+
+  // A found file without entries adds nothing and reports nothing.
+  rows.clear();
+  EXPECT_TRUE(LoadList("Empty_Bd.lst", ".\\", read, info, rows));
+  EXPECT_TRUE(rows.empty());
+  EXPECT_TRUE(infos.empty());
+
+  // Missing files: one line each, exactly worded; then the fallback row.
+  EXPECT_FALSE(LoadList("Hume-M_Hd.lst", ".\\", read, info, rows));
+  EXPECT_FALSE(LoadList("Hume-M@@Head", ".\\", read, info, rows));
+  ASSERT_EQ(infos.size(), 2u);
+  EXPECT_EQ(infos[0], "The file .\\List\\Hume-M_Hd.lst could not be found.");
+  EXPECT_EQ(infos[1], "The file .\\OriginalList\\Hume-M.lst could not be found.");
+  AppendNoListRowIfEmpty(rows);
+  EXPECT_EQ(Rows(rows), "0|*|*|No list was found.|-2;");
+  EXPECT_EQ(RowDisplayText(rows[0], 3800, true), "0-*-*:No list was found.");
+  AppendNoListRowIfEmpty(rows);
+  EXPECT_EQ(rows.size(), 1u);
+}
+
+}  // namespace
