@@ -8,6 +8,8 @@
 
 #include "app/pacing.h"
 #include "app/wnd_object.h"
+#include "model/character_model.h"
+#include "model/file_table.h"
 #include "view/view_window.h"
 
 class CAPP_OBJECT {
@@ -47,6 +49,8 @@ class CAPP_OBJECT {
   std::string originalDatFolder;
   uint8_t fileTableResult = 0;
   uint8_t jpegQuality = 85;
+  CFILE_TABLE fileTable;
+  CCHARACTER_MODEL characterModel;
 
   CFRAME_PACER pacer;
 };
