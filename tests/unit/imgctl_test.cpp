@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #ifdef KESTRUNE_HAVE_LIBJPEG
 #include <jpeglib.h>
 #endif
@@ -93,8 +95,9 @@ std::vector<uint8_t> MakeBmp(const RgbImage& img, int bits, bool topDown, uint32
     return f;
 }
 
+// Per process, so that test runs at the same time do not share files.
 std::string TempPath(const std::string& name) {
-    return ::testing::TempDir() + "kestrune_imgctl_" + name;
+    return ::testing::TempDir() + "kestrune_imgctl_" + std::to_string(::getpid()) + "_" + name;
 }
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
