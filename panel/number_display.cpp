@@ -1,0 +1,72 @@
+#include "panel/number_display.h"
+
+#include <cmath>
+
+#include "app/common.h"
+
+int32_t KeyDirection(uint32_t key) {
+  if (key == K_VK_ADD) return 1;
+  if (key == K_VK_SUBTRACT) return -1;
+  return 0;
+}
+
+int32_t FrameStepAmount(uint32_t key, bool ctrlHeld) {
+  return KeyDirection(key) * (ctrlHeld ? 10 : 1);
+}
+
+std::string FrameDisplayText(float currentFrame, int32_t frameCount) {
+  int32_t frame = 0;
+  if (std::isfinite(currentFrame)) {
+    if (currentFrame >= 2147483647.0f) {
+      frame = INT32_MAX;
+    } else if (currentFrame <= -2147483648.0f) {
+      frame = INT32_MIN;
+    } else {
+      frame = static_cast<int32_t>(currentFrame);
+    }
+  }
+  const int32_t last = frameCount > 0 ? frameCount - 1 : frameCount;
+  return IntToString(frame, 0) + ":" + IntToString(last, 0);
+}
+
+int32_t WrapNpcId(int64_t id) {
+  if (id < NPC_ID_FIRST) id = NPC_ID_LAST;
+  if (id > NPC_ID_LAST) id = NPC_ID_FIRST;
+  return static_cast<int32_t>(id);
+}
+
+int32_t FileIdSearchStart(const std::string& displayText, int32_t d, bool ctrlHeld) {
+  const std::string text = displayText.substr(0, NUMBER_DISPLAY_TEXT_MAX);
+  int32_t value = 0;
+  // A text with "." would read as float bits; the display only ever holds whole ids.
+  if (text.find('.') != std::string::npos || !ParseNumberInt(text.c_str(), value)) value = 0;
+  const int64_t start = static_cast<int64_t>(value) + static_cast<int64_t>(d) * (ctrlHeld ? 100 : 1);
+  return WrapNpcId(start);
+}
+
+bool FindExistingNpcId(CDAT_ITEM& entry, int32_t d, const NPC_ID_RESOLVER& resolve) {
+  int32_t id = WrapNpcId(entry.fileId);
+  for (int32_t tries = 0; tries < NPC_ID_COUNT; ++tries) {
+    entry.fileId = id;
+    if (resolve && resolve(entry)) return true;
+    id = WrapNpcId(static_cast<int64_t>(id) + d);
+  }
+  return false;
+}
+
+bool FindShownNpcId(int32_t startId, int32_t d, const NPC_ID_RESOLVER& resolve,
+                    const NPC_MESH_QUERY& hasMesh, CDAT_ITEM& shown) {
+  if (!resolve || !hasMesh) return false;
+  int32_t id = WrapNpcId(startId);
+  CDAT_ITEM entry;
+  for (int32_t tries = 0; tries < NPC_ID_COUNT; ++tries) {
+    entry.Reset();
+    entry.fileId = id;
+    if (resolve(entry) && hasMesh(entry)) {
+      shown = entry;
+      return true;
+    }
+    id = WrapNpcId(static_cast<int64_t>(id) + d);
+  }
+  return false;
+}

@@ -1,0 +1,57 @@
+// The number displays of the panel: the frame display, stepped by the numeric-keypad keys
+// while paused, and the model file-id display, which walks the NPC ids to the next model.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "model/dat_item.h"
+
+// Virtual-key codes the number displays and radios react to.
+static const uint32_t K_VK_TAB = 0x09;
+static const uint32_t K_VK_RETURN = 0x0D;
+static const uint32_t K_VK_SPACE = 0x20;
+static const uint32_t K_VK_ADD = 0x6B;
+static const uint32_t K_VK_SUBTRACT = 0x6D;
+
+// The NPC id range, closed, wrapping at both ends.
+static const int32_t NPC_ID_FIRST = 1300;
+static const int32_t NPC_ID_LAST = 2799;
+static const int32_t NPC_ID_COUNT = NPC_ID_LAST - NPC_ID_FIRST + 1;
+
+// Characters of the display text that are read.
+static const size_t NUMBER_DISPLAY_TEXT_MAX = 15;
+
+// +1 for keypad +, -1 for keypad -, 0 for any other key.
+int32_t KeyDirection(uint32_t key);
+
+// Frames the frame display steps for a key: +-1, or +-10 with Ctrl; 0 for other keys.
+int32_t FrameStepAmount(uint32_t key, bool ctrlHeld);
+
+// "frame:last": the current frame truncated and frameCount - 1 (frameCount itself when 0 or
+// less), both signed decimal.
+std::string FrameDisplayText(float currentFrame, int32_t frameCount);
+
+// Below 1300 becomes 2799; then above 2799 becomes 1300.
+int32_t WrapNpcId(int64_t id);
+
+// The first id the search tries: the display text as a number (0 when it is none, as for the
+// placeholder), moved by d, or by 100 x d with Ctrl, then wrapped into the range.
+int32_t FileIdSearchStart(const std::string& displayText, int32_t d, bool ctrlHeld);
+
+// Fills the entry's ROM set, folder and file from its file id; false when no table holds it.
+using NPC_ID_RESOLVER = std::function<bool(CDAT_ITEM& entry)>;
+// Whether the DAT of a resolved entry holds a model (a mesh with a mesh part); must not
+// change the model shown.
+using NPC_MESH_QUERY = std::function<bool(const CDAT_ITEM& entry)>;
+
+// Moves the entry's file id, within the range and in direction d, to the first id that
+// resolves, trying every id at most once. False after a whole pass without one.
+bool FindExistingNpcId(CDAT_ITEM& entry, int32_t d, const NPC_ID_RESOLVER& resolve);
+
+// The next NPC model from startId in direction d: the first id that resolves and whose DAT
+// holds a model. One pass over the range at most; on failure shown is left untouched, so the
+// caller keeps the model, the display and the lists as they were.
+bool FindShownNpcId(int32_t startId, int32_t d, const NPC_ID_RESOLVER& resolve,
+                    const NPC_MESH_QUERY& hasMesh, CDAT_ITEM& shown);

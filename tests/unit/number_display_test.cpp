@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/common.h"
+#include "panel/number_display.h"
+
+namespace {
+
+TEST(NumberDisplay, FrameStepsAndText) {
+  struct Step {
+    uint32_t key;
+    bool ctrl;
+    int32_t n;
+  };
+  const Step steps[] = {{K_VK_ADD, false, 1},      {K_VK_SUBTRACT, false, -1},
+                        {K_VK_ADD, true, 10},      {K_VK_SUBTRACT, true, -10},
+                        {K_VK_RETURN, false, 0},   {K_VK_TAB, true, 0}};
+  for (const Step& s : steps) EXPECT_EQ(FrameStepAmount(s.key, s.ctrl), s.n) << s.key;
+
+  struct Text {
+    float frame;
+    int32_t count;
+    const char* text;
+  };
+  const Text texts[] = {{0.0f, 0, "0:0"},   {0.0f, 1, "0:0"},    {0.0f, 2, "0:1"},
+                        {2.75f, 10, "2:9"}, {-0.5f, 3, "0:2"},   {-1.5f, 3, "-1:2"},
+                        {1e20f, 5, "2147483647:4"}, {-3.0f, -2, "-3:-2"}};
+  for (const Text& t : texts) EXPECT_EQ(FrameDisplayText(t.frame, t.count), t.text);
+}
+
+TEST(NumberDisplay, SearchStartFromText) {
+  struct Case {
+    const char* text;
+    int32_t d;
+    bool ctrl;
+    int32_t start;
+  };
+  const Case cases[] = {
+      {"1500", 1, false, 1501},
+      {"2799", 1, false, 1300},        // wraps upwards
+      {"1300", -1, false, 2799},       // wraps downwards
+      {"1350", -1, true, 2799},        // 1250 wraps to 2799
+      {"1350", 1, true, 1450},
+      {"******", 1, false, 2799},      // placeholder: 0 + 1 = 1, below the range
+      {"", -1, false, 2799},
+      {"12.5", 1, false, 2799},        // not a whole id
+      {"2147483647", 1, true, 1300},   // no overflow
+      {"-2147483648", -1, true, 2799},
+      {"0000000000000002000", 1, false, 2799},  // only 15 characters are read: "000000000000000"
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileIdSearchStart(c.text, c.d, c.ctrl), c.start) << c.text;
+  }
+  EXPECT_EQ(WrapNpcId(1299), 2799);
+  EXPECT_EQ(WrapNpcId(2800), 1300);
+  EXPECT_EQ(WrapNpcId(1300), 1300);
+  EXPECT_EQ(WrapNpcId(5000000000LL), 1300);
+}
+
+// A file table as a set of ids that resolve, and a set of those whose DAT holds a model.
+struct FakeGame {
+  std::set<int32_t> resolvable;
+  std::set<int32_t> withMesh;
+  std::vector<int32_t> resolved;  // every id asked, in order
+  std::vector<int32_t> probed;
+
+  NPC_ID_RESOLVER Resolver() {
+    return [this](CDAT_ITEM& e) {
+      resolved.push_back(e.fileId);
+      if (resolvable.count(e.fileId) == 0) return false;
+      e.romSet = 1;
+      e.folder = std::to_string(e.fileId / 128);
+      e.file = std::to_string(e.fileId % 128);
+      return true;
+    };
+  }
+  NPC_MESH_QUERY MeshQuery() {
+    return [this](const CDAT_ITEM& e) {
+      probed.push_back(e.fileId);
+      return withMesh.count(e.fileId) != 0;
+    };
+  }
+};
+
+TEST(NumberDisplay, FindExistingNpcId) {
+  FakeGame game;
+  game.resolvable = {1300, 2000};
+  CDAT_ITEM e;
+  e.fileId = 2799;
+  EXPECT_TRUE(FindExistingNpcId(e, 1, game.Resolver()));
+  EXPECT_EQ(e.fileId, 1300);
+  EXPECT_EQ(e.romSet, 1);
+  EXPECT_EQ(game.resolved, (std::vector<int32_t>{2799, 1300}));
+
+  e.Reset();
+  e.fileId = 1999;
+  EXPECT_TRUE(FindExistingNpcId(e, -1, game.Resolver()));
+  EXPECT_EQ(e.fileId, 1300);
+
+  // Nothing resolves: one pass, every id once.
+  FakeGame empty;
+  CDAT_ITEM f;
+  f.fileId = 1;
+  EXPECT_FALSE(FindExistingNpcId(f, 1, empty.Resolver()));
+  EXPECT_EQ(empty.resolved.size(), 1500u);
+  EXPECT_EQ(std::set<int32_t>(empty.resolved.begin(), empty.resolved.end()).size(), 1500u);
+  EXPECT_EQ(empty.resolved.front(), 2799);
+}
+
+TEST(NumberDisplay, FindShownNpcIdSkipsIdsWithoutModel) {
+  FakeGame game;
+  game.resolvable = {1400, 1401, 1405, 2700};
+  game.withMesh = {1405, 2700};
+  CDAT_ITEM shown;
+  EXPECT_TRUE(FindShownNpcId(1400, 1, game.Resolver(), game.MeshQuery(), shown));
+  EXPECT_EQ(shown.fileId, 1405);
+  EXPECT_EQ(shown.romSet, 1);
+  EXPECT_EQ(shown.folder, "10");
+  EXPECT_EQ(shown.file, "125");
+  EXPECT_EQ(game.probed, (std::vector<int32_t>{1400, 1401, 1405}));  // only resolved ids
+
+  // Downwards from 1404 the search passes 1401, 1400, wraps and finds 2700.
+  game.probed.clear();
+  EXPECT_TRUE(FindShownNpcId(1404, -1, game.Resolver(), game.MeshQuery(), shown));
+  EXPECT_EQ(shown.fileId, 2700);
+  EXPECT_EQ(game.probed, (std::vector<int32_t>{1401, 1400, 2700}));
+}
+
+TEST(NumberDisplay, FindShownNpcIdEndsAfterOnePass) {
+  struct Case {
+    std::set<int32_t> resolvable;
+    std::set<int32_t> withMesh;
+    size_t probes;
+  };
+  std::set<int32_t> all;
+  for (int32_t id = 1300; id <= 2799; ++id) all.insert(id);
+  const Case cases[] = {
+      {{}, {}, 0},                    // empty file table
+      {all, {}, 1500},                // no DAT holds a model
+      {{1300, 1500}, {2000}, 2},      // the model's id does not resolve
+  };
+  for (const Case& c : cases) {
+    for (int32_t d : {1, -1}) {
+      FakeGame game;
+      game.resolvable = c.resolvable;
+      game.withMesh = c.withMesh;
+      CDAT_ITEM shown;
+      shown.ParseListLine("12-34,kept", 2);
+      shown.fileId = 1234;
+      EXPECT_FALSE(FindShownNpcId(1600, d, game.Resolver(), game.MeshQuery(), shown));
+      EXPECT_EQ(game.resolved.size(), 1500u);
+      EXPECT_EQ(game.probed.size(), c.probes);
+      EXPECT_EQ(shown.fileId, 1234);  // untouched
+      EXPECT_EQ(shown.GetDisplayText(true), "2-12-34:kept");
+    }
+  }
+  CDAT_ITEM shown;
+  EXPECT_FALSE(FindShownNpcId(1600, 1, nullptr, nullptr, shown));
+}
+
+}  // namespace
