@@ -351,3 +351,21 @@ TEST(MotionNameOrder, Comparators) {
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.na << " vs " << c.nb;
     }
 }
+
+TEST_F(MotionListBuild, RunningNumbersBeyondFourDigitsFitAndTheListStopsAtItsCount) {
+    const Bytes one = SimpleMotion("abcd", 3, 0);
+    Bytes dat;
+    for (int i = 0; i < 65536; ++i) dat.insert(dat.end(), one.begin(), one.end());
+    host.files["1/5/5"] = dat;
+    CDAT_ITEM npc;
+    npc.romSet = 1;
+    npc.folder = "5";
+    npc.file = "5";
+    ASSERT_TRUE(model.BuildMotionList(npc, 0));
+    ASSERT_EQ(model.motionCount, 65535);
+    EXPECT_EQ(model.motions.size(), 65535u);
+    EXPECT_STREQ(model.motionCache[9999].name, "abcd9999");
+    EXPECT_STREQ(model.motionCache[10000].name, "abcd10000");
+    EXPECT_STREQ(model.motionCache[65534].name, "abcd65534");
+    EXPECT_EQ(host.info.back(), "Too many motions: the motion list ends at 65535 motions.");
+}
