@@ -172,6 +172,19 @@ bool LoadList(const std::string& name, const std::string& programFolder,
   return true;
 }
 
+std::vector<CDAT_ITEM> LoadRefillRows(uint16_t controlId, uintptr_t wParam, int32_t raceRow,
+                                      uint8_t fileTableResult, const std::string& programFolder,
+                                      const LIST_FILE_READER& read, const LIST_INFO_SINK& info) {
+  const uint8_t first = FirstListSet(wParam);
+  std::vector<CDAT_ITEM> rows;
+  for (uint8_t s = first; s < first + 3; ++s) {
+    LoadList(BuildListName(controlId, s, raceRow, fileTableResult), programFolder, read, info,
+             rows);
+  }
+  AppendNoListRowIfEmpty(rows);
+  return rows;
+}
+
 void AppendNoListRowIfEmpty(std::vector<CDAT_ITEM>& rows) {
   if (!rows.empty()) return;
   CDAT_ITEM item;

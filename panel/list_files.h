@@ -66,6 +66,13 @@ bool LoadList(const std::string& name, const std::string& programFolder,
               const LIST_FILE_READER& read, const LIST_INFO_SINK& info,
               std::vector<CDAT_ITEM>& rows);
 
+// The rows a list control's refill builds: the lists of its three list sets from the first
+// (100 when wParam is not 0, else 1), in order, or the "No list was found." row when they
+// give none. raceRow is the race list's selected row.
+std::vector<CDAT_ITEM> LoadRefillRows(uint16_t controlId, uintptr_t wParam, int32_t raceRow,
+                                      uint8_t fileTableResult, const std::string& programFolder,
+                                      const LIST_FILE_READER& read, const LIST_INFO_SINK& info);
+
 // "The file " + path + " could not be found."
 std::string FileNotFoundText(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/common.h"
+#include "panel/panel_layout.h"
 
 int32_t KeyDirection(uint32_t key) {
   if (key == K_VK_ADD) return 1;
@@ -69,4 +70,32 @@ bool FindShownNpcId(int32_t startId, int32_t d, const NPC_ID_RESOLVER& resolve,
     id = WrapNpcId(static_cast<int64_t>(id) + d);
   }
   return false;
+}
+
+uint32_t UpDownKey(int32_t delta) {
+  if (delta > 0) return K_VK_SUBTRACT;
+  if (delta < 0) return K_VK_ADD;
+  return 0;
+}
+
+CMODE_SWITCH ModeSwitchPlan(uint16_t radioId) {
+  CMODE_SWITCH plan{};
+  bool npc;
+  if (radioId == PANEL_ID_RADIO_NPC) {
+    npc = true;
+  } else if (radioId == PANEL_ID_RADIO_PC) {
+    npc = false;
+  } else {
+    return plan;
+  }
+  const uint16_t order[15] = {PANEL_ID_FILE_ID_DISPLAY, PANEL_ID_FILE_ID_UPDOWN, PANEL_ID_SET_LIST,
+                              PANEL_ID_SAVE_BUTTON,     PANEL_ID_DEL_BUTTON,     PANEL_ID_EDIT_BUTTON,
+                              3700, 3800, 3900, 4000, 4100, 4200, 4300, 4400, 4500};
+  for (size_t i = 0; i < 15; ++i) {
+    // The file-id display and its up-down belong to NPC mode, the rest to PC mode.
+    plan.steps[i] = {order[i], i < 2 ? npc : !npc};
+  }
+  plan.count = 15;
+  plan.refillWParam = npc ? 1 : 0;
+  return plan;
 }

@@ -2,6 +2,7 @@
 // while paused, and the model file-id display, which walks the NPC ids to the next model.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -55,3 +56,25 @@ bool FindExistingNpcId(CDAT_ITEM& entry, int32_t d, const NPC_ID_RESOLVER& resol
 // caller keeps the model, the display and the lists as they were.
 bool FindShownNpcId(int32_t startId, int32_t d, const NPC_ID_RESOLVER& resolve,
                     const NPC_MESH_QUERY& hasMesh, CDAT_ITEM& shown);
+
+// The key the panel sends a number display for an up-down click: keypad - for a positive
+// delta, keypad + for a negative one (the up-downs run from 0 at the top to 10), 0 for none.
+uint32_t UpDownKey(int32_t delta);
+// The number display an up-down belongs to: its id minus 100 (3400 -> 3300, 4900 -> 4800).
+inline uint16_t UpDownDisplayId(uint16_t upDownId) { return static_cast<uint16_t>(upDownId - 100); }
+
+// One enabling or disabling of a control by a mode switch.
+struct CENABLE_STEP {
+  uint16_t controlId;
+  bool enable;
+};
+// The mode switch of a radio button that becomes checked: the enabled states in order, then
+// the race list's refill with refillWParam (1 for the NPC lists).
+struct CMODE_SWITCH {
+  CENABLE_STEP steps[15];
+  size_t count;  // 0 for an id that is not a mode radio
+  uintptr_t refillWParam;
+};
+CMODE_SWITCH ModeSwitchPlan(uint16_t radioId);
+// BM_SETCHECK switches the mode only with wParam not 0 on a button that is unchecked.
+inline bool ModeSwitchRuns(uintptr_t wParam, bool wasChecked) { return wParam != 0 && !wasChecked; }

@@ -219,3 +219,61 @@ TEST(ListFiles, LoadListReadsAndReports) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ListFiles, RefillRowsByModeAndTables) {
+  std::map<std::string, std::string> files = {
+      {"P\\List\\NPC_ROM1.lst", "10-1,Npc A\n"},
+      {"P\\List\\NPC_ROM2.lst", "20-2,Npc B\n"},
+      {"P\\OriginalList\\NPC.lst", "[NPC]\n30-3,Mine\n"},
+      {"P\\List\\Tarutaru_Hd.lst", "46-1,Head\n"},
+  };
+  std::vector<std::string> infos;
+  auto read = [&](const std::string& path, std::string& bytes) {
+    auto it = files.find(path);
+    if (it == files.end()) return false;
+    bytes = it->second;
+    return true;
+  };
+  auto info = [&](const std::string& t) { infos.push_back(t); };
+
+  struct Case {
+    uint16_t id;
+    uintptr_t wParam;
+    int32_t race;
+    uint8_t table;
+    const char* labels;
+    size_t missing;  // lines reported
+  };
+  const Case cases[] = {
+      {3500, 1, 0, 2, "Npc A,Npc B,Mine,", 0},
+      {3500, 1, 0, 1, "Npc A,Mine,", 0},  // NPC_ROM2.lst not even looked for
+      {3500, 0, 0, 1, "Hume-M,Hume-F,Elvaan-M,Elvaan-F,Tarutaru-M,Tarutaru-F,Mithra,Galka,", 0},
+      {4600, 1, 0, 2, "-------,", 0},
+      {4600, 0, 0, 2, "Emotions,Common,Battle,Chocobo/Fsh.,WS,", 0},
+      {3800, 0, 5, 2, "Head,", 1},        // OriginalList\Tarutaru.lst is missing
+      {3700, 0, 5, 2, "No list was found.,", 2},
+  };
+  for (const Case& c : cases) {
+    infos.clear();
+    std::vector<CDAT_ITEM> rows = LoadRefillRows(c.id, c.wParam, c.race, c.table, "P\\", read, info);
+    std::string labels;
+    for (const CDAT_ITEM& r : rows) labels += r.label + ",";
+    EXPECT_EQ(labels, c.labels) << c.id;
+    EXPECT_EQ(infos.size(), c.missing) << c.id;
+  }
+  infos.clear();
+  std::vector<CDAT_ITEM> npc = LoadRefillRows(3500, 1, 0, 2, "P\\", read, info);
+  ASSERT_EQ(npc.size(), 3u);
+  EXPECT_EQ(npc[0].romSet, 1);
+  EXPECT_EQ(npc[1].romSet, 2);
+  EXPECT_EQ(npc[2].romSet, 100);
+  std::vector<CDAT_ITEM> face = LoadRefillRows(3700, 0, 5, 2, "P\\", read, info);
+  ASSERT_EQ(infos.size(), 2u);
+  EXPECT_EQ(infos[0], "The file P\\List\\Tarutaru-F_Face.lst could not be found.");
+  EXPECT_EQ(infos[1], "The file P\\OriginalList\\Tarutaru.lst could not be found.");
+  EXPECT_EQ(face[0].romSet, 0);
+}
+
+}  // namespace

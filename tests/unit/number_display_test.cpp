@@ -162,3 +162,35 @@ TEST(NumberDisplay, FindShownNpcIdEndsAfterOnePass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NumberDisplay, UpDownKeys) {
+  EXPECT_EQ(UpDownKey(-1), K_VK_ADD);  // the up arrow adds
+  EXPECT_EQ(UpDownKey(-3), K_VK_ADD);
+  EXPECT_EQ(UpDownKey(1), K_VK_SUBTRACT);
+  EXPECT_EQ(UpDownKey(0), 0u);
+  EXPECT_EQ(UpDownDisplayId(3400), 3300);
+  EXPECT_EQ(UpDownDisplayId(4900), 4800);
+}
+
+TEST(NumberDisplay, ModeSwitchPlans) {
+  auto text = [](const CMODE_SWITCH& p) {
+    std::string s;
+    for (size_t i = 0; i < p.count; ++i)
+      s += std::to_string(p.steps[i].controlId) + (p.steps[i].enable ? "+ " : "- ");
+    return s + "refill " + std::to_string(p.refillWParam);
+  };
+  EXPECT_EQ(text(ModeSwitchPlan(3100)),
+            "3300+ 3400+ 3600- 5600- 5700- 5800- 3700- 3800- 3900- 4000- 4100- 4200- 4300- "
+            "4400- 4500- refill 1");
+  EXPECT_EQ(text(ModeSwitchPlan(3200)),
+            "3300- 3400- 3600+ 5600+ 5700+ 5800+ 3700+ 3800+ 3900+ 4000+ 4100+ 4200+ 4300+ "
+            "4400+ 4500+ refill 0");
+  EXPECT_EQ(ModeSwitchPlan(3300).count, 0u);
+  EXPECT_TRUE(ModeSwitchRuns(1, false));
+  EXPECT_FALSE(ModeSwitchRuns(1, true));   // already checked
+  EXPECT_FALSE(ModeSwitchRuns(0, false));  // unchecking
+}
+
+}  // namespace
