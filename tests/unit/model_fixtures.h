@@ -263,12 +263,13 @@ class FakeTextureFactory : public CTEXTURE_FACTORY {
   bool failCreate = false;
   bool failLock = false;
   int32_t pitchExtra = 0;  // added to the tight row pitch (negative: too small)
+  uint64_t maxTexels = 0;  // larger textures fail to be created; 0 = no limit
   std::vector<std::unique_ptr<Texture>> all;
 
   int32_t CreateTexture(uint32_t width, uint32_t height, uint32_t format,
                         IDirect3DTexture8** texture) override {
     *texture = nullptr;
-    if (failCreate) return -1;
+    if (failCreate || (maxTexels != 0 && uint64_t(width) * height > maxTexels)) return -1;
     auto t = std::make_unique<Texture>();
     t->width = width;
     t->height = height;
