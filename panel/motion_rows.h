@@ -13,7 +13,10 @@
 // The motion type (row of the motion-type list) that plays weapon-skill DAT files.
 static const uint8_t MOTION_TYPE_WS = 4;
 
-// The platform-free state of the motion list control.
+// The platform-free state of the motion list control. A refill empties the window, refills
+// with RefillGroups (motion type t, taken as a byte, not MOTION_TYPE_WS; stop when it answers
+// false) or RefillWeaponSkills, adds the texts as rows, then selects currentRow. Selecting a
+// row: ClampRow, CB_SETCURSEL, PlayRow with the motion type read again.
 class CMOTION_ROWS {
  public:
     // Group-mode refill: builds the groups from the model and offers group 0 and every group
