@@ -107,3 +107,67 @@ bool PickSelects(const CCOMBO_ROWS& state, uint16_t controlId, bool pcMode, int3
   rebuild = race ? 0 : 1;
   return curSel != state.RememberedRow(race, pcMode);
 }
+
+void ComboSelectItem(CCOMBO_ROWS& state, uint16_t controlId, int32_t row, uint8_t rebuild,
+                     CCOMBO_HOST& host) {
+  row = state.ResolveRow(row);
+  host.SetWindowSelection(row);
+  // Without a row (never after a refill) the entry is a reset one, which loads nothing.
+  const CDAT_ITEM* found = state.ItemAt(row);
+  const CDAT_ITEM item = found != nullptr ? *found : CDAT_ITEM();
+  switch (SelectActionOf(controlId, host.IsPcMode())) {
+    case SELECT_ACTION::RACE_PC:
+      host.LoadSlot(0, item);
+      // The parts load before the motion list is built: it reads their attribute bytes.
+      for (uint16_t id : PART_LIST_IDS) host.Refill(id, 0);
+      host.BuildMotionList(item, true);
+      host.Refill(PANEL_ID_MOTION_TYPE_LIST, 0);
+      state.pcModeRow = row;
+      break;
+    case SELECT_ACTION::RACE_NPC:
+      host.LoadSlot(0, item);
+      host.BuildMotionList(item, false);
+      host.Refill(PANEL_ID_MOTION_TYPE_LIST, 1);
+      state.currentRow = row;
+      break;
+    case SELECT_ACTION::PART:
+      if (host.IsControlEnabled(controlId)) {
+        const bool changed = host.LoadSlot(PartSlotOfControl(controlId), item);
+        if (changed && rebuild != 0) {
+          host.BuildMotionList(host.GetRaceItem(), true);
+          host.Refill(PANEL_ID_MOTION_LIST, 0);
+        }
+      }
+      state.currentRow = row;
+      break;
+    case SELECT_ACTION::MOTION_TYPE:
+      state.currentRow = row;
+      host.Refill(PANEL_ID_MOTION_LIST, 0);
+      break;
+    case SELECT_ACTION::OTHER:
+      state.currentRow = row;
+      break;
+  }
+}
+
+void ComboRefill(CCOMBO_ROWS& state, uint16_t controlId, uintptr_t wParam, CCOMBO_HOST& host) {
+  host.EmptyWindowList();
+  state.Clear();
+  state.SetRows(host.LoadRows(controlId, wParam));
+  const bool numbers = host.ShowDatNumbers();
+  for (const CDAT_ITEM& r : state.rows) host.AddWindowString(RowDisplayText(r, controlId, numbers));
+  const bool race = controlId == PANEL_ID_RACE_LIST;
+  ComboSelectItem(state, controlId, state.RememberedRow(race, host.IsPcMode()), 0, host);
+}
+
+void ComboPick(CCOMBO_ROWS& state, uint16_t controlId, int32_t curSel, CCOMBO_HOST& host) {
+  uint8_t rebuild = 0;
+  if (PickSelects(state, controlId, host.IsPcMode(), curSel, rebuild)) {
+    ComboSelectItem(state, controlId, curSel, rebuild, host);
+  }
+}
+
+void ComboDisabled(CCOMBO_ROWS& state, CCOMBO_HOST& host) {
+  host.EmptyWindowList();
+  state.Clear();
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "model/dat_item.h"
@@ -84,3 +85,39 @@ class CCOMBO_ROWS {
 // 0 for the race list, 1 for every other list.
 bool PickSelects(const CCOMBO_ROWS& state, uint16_t controlId, bool pcMode, int32_t curSel,
                  uint8_t& rebuild);
+
+// What a list control needs from its window and the rest of the program while it refills,
+// selects and acts. The Win32 list control implements it with its window and the
+// application's services.
+class CCOMBO_HOST {
+ public:
+  virtual ~CCOMBO_HOST() = default;
+  // PC mode: the Face list (3700) is enabled.
+  virtual bool IsPcMode() = 0;
+  virtual bool IsControlEnabled(uint16_t controlId) = 0;
+  // Window list: delete every string (see EmptyListWindow), add one, select one.
+  virtual void EmptyWindowList() = 0;
+  virtual void AddWindowString(const std::string& text) = 0;
+  virtual void SetWindowSelection(int32_t row) = 0;
+  // The rows of this control's refill (LoadRefillRows with the race row, the file-table
+  // result and the program folder) and the "Show DAT Number" check mark.
+  virtual std::vector<CDAT_ITEM> LoadRows(uint16_t controlId, uintptr_t wParam) = 0;
+  virtual bool ShowDatNumbers() = 0;
+  // The character model (resetMotions 1); true when the slot's content changed the
+  // motion-relevant attribute bytes.
+  virtual bool LoadSlot(uint8_t slot, const CDAT_ITEM& item) = 0;
+  virtual void BuildMotionList(const CDAT_ITEM& item, bool byRace) = 0;
+  virtual CDAT_ITEM GetRaceItem() = 0;
+  // The refill message to another list, sent synchronously.
+  virtual void Refill(uint16_t controlId, uintptr_t wParam) = 0;
+};
+
+// Selects a row (pending item, Tarutaru rule, clamp), shows it and acts on it by control id.
+void ComboSelectItem(CCOMBO_ROWS& state, uint16_t controlId, int32_t row, uint8_t rebuild,
+                     CCOMBO_HOST& host);
+// The refill message: empty, rebuild the rows, show them, select the remembered row.
+void ComboRefill(CCOMBO_ROWS& state, uint16_t controlId, uintptr_t wParam, CCOMBO_HOST& host);
+// A user's pick in the drop-down list (curSel from CB_GETCURSEL).
+void ComboPick(CCOMBO_ROWS& state, uint16_t controlId, int32_t curSel, CCOMBO_HOST& host);
+// The control became disabled: empty window list and rows.
+void ComboDisabled(CCOMBO_ROWS& state, CCOMBO_HOST& host);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,149 @@ TEST(ListRows, ComboStateAcrossModes) {
   EXPECT_EQ(race.RowCount(), 0);
   EXPECT_EQ(race.pcModeRow, -1);
   EXPECT_EQ(race.currentRow, -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A panel of list controls wired through the host: refills of simulated lists run nested,
+// everything else is logged.
+class FakePanel : public CCOMBO_HOST {
+ public:
+  std::map<uint16_t, CCOMBO_ROWS> lists;
+  std::map<uint16_t, std::vector<std::string>> strings;
+  std::map<uint16_t, int32_t> selection;
+  std::vector<std::string> log;
+  bool pcMode = true;
+  bool numbers = false;
+  std::set<uint16_t> disabled;
+  std::set<uint8_t> changingSlots;  // slots whose load changes the attribute bytes
+  std::vector<uint16_t> active;     // the control whose call is running
+
+  bool IsPcMode() override { return pcMode; }
+  bool IsControlEnabled(uint16_t id) override { return disabled.count(id) == 0; }
+  void EmptyWindowList() override { strings[active.back()].clear(); }
+  void AddWindowString(const std::string& t) override { strings[active.back()].push_back(t); }
+  void SetWindowSelection(int32_t row) override { selection[active.back()] = row; }
+  std::vector<CDAT_ITEM> LoadRows(uint16_t id, uintptr_t wParam) override {
+    std::vector<CDAT_ITEM> rows;
+    if (id == 3500 || id == 4600) {
+      LoadList(BuildListName(id, FirstListSet(wParam), 0, 2), "", nullptr, nullptr, rows);
+    } else if (PartSlotOfControl(id) != 0) {
+      // Three rows "<id / 100>-<i>,p<i>".
+      for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i);
+        rows.push_back(Item(1, (std::to_string(id / 100) + "-" + n + ",p" + n).c_str()));
+      }
+    }
+    return rows;
+  }
+  bool ShowDatNumbers() override { return numbers; }
+  bool LoadSlot(uint8_t slot, const CDAT_ITEM& item) override {
+    log.push_back("load " + std::to_string(slot) + " " + item.folder + "-" + item.file);
+    return changingSlots.count(slot) != 0;
+  }
+  void BuildMotionList(const CDAT_ITEM& item, bool byRace) override {
+    log.push_back(std::string("motions ") + (byRace ? "race " : "npc ") + item.label);
+  }
+  CDAT_ITEM GetRaceItem() override { return lists[3500].GetSelectedItem(true); }
+  void Refill(uint16_t id, uintptr_t wParam) override {
+    if (id == 4700) {
+      log.push_back("refill 4700");
+      return;
+    }
+    RefillList(id, wParam);
+  }
+
+  void RefillList(uint16_t id, uintptr_t wParam) {
+    active.push_back(id);
+    ComboRefill(lists[id], id, wParam, *this);
+    active.pop_back();
+  }
+  void Pick(uint16_t id, int32_t row) {
+    active.push_back(id);
+    ComboPick(lists[id], id, row, *this);
+    active.pop_back();
+  }
+};
+
+TEST(ListRows, PcRaceRefillCascade) {
+  FakePanel panel;
+  panel.numbers = true;
+  panel.lists[3500].SetCurrentIndex(2, true);   // Elvaan-M remembered for PC mode
+  panel.lists[3900].SetCurrentIndex(9, false);  // clamps to the last Body row
+  panel.lists[4600].SetCurrentIndex(1, false);
+  panel.RefillList(3500, 0);
+  const std::vector<std::string> want = {
+      "load 0 37-31", "load 1 37-0", "load 2 38-0", "load 3 39-2", "load 4 40-0",
+      "load 5 41-0",  "load 6 42-0", "load 7 43-0", "load 8 44-0", "load 9 45-0",
+      "motions race Elvaan-M", "refill 4700",
+  };
+  EXPECT_EQ(panel.log, want);
+  EXPECT_EQ(panel.selection[3500], 2);
+  EXPECT_EQ(panel.lists[3500].pcModeRow, 2);
+  EXPECT_EQ(panel.lists[3900].currentRow, 2);
+  EXPECT_EQ(panel.selection[4600], 1);
+  ASSERT_EQ(panel.strings[3500].size(), 8u);
+  EXPECT_EQ(panel.strings[3500][0], "1-27-82:Hume-M");
+  EXPECT_EQ(panel.strings[4600][0], "Emotions");  // never numbered
+  EXPECT_EQ(panel.strings[3700][1], "1-37-1:p1");
+}
+
+TEST(ListRows, NpcRaceRefillAndRowsKeptPerMode) {
+  FakePanel panel;
+  panel.pcMode = false;
+  panel.lists[3500].SetCurrentIndex(0, false);
+  panel.lists[3500].SetCurrentIndex(6, true);
+  panel.RefillList(3500, 1);  // NPC_ROM1.lst etc. are missing here: the fallback row
+  const std::vector<std::string> want = {"load 0 *-*", "motions npc No list was found.",
+                                         "refill 4700"};
+  EXPECT_EQ(panel.log, want);
+  EXPECT_EQ(panel.strings[4600], std::vector<std::string>{"-------"});
+  EXPECT_EQ(panel.lists[3500].pcModeRow, 6);  // the PC row survives
+  EXPECT_EQ(panel.lists[3500].currentRow, 0);
+}
+
+TEST(ListRows, PartPicksAndDisabledLists) {
+  FakePanel panel;
+  panel.RefillList(3500, 0);
+  panel.log.clear();
+
+  panel.Pick(3900, 0);  // the remembered row: nothing
+  EXPECT_TRUE(panel.log.empty());
+  panel.Pick(3900, 2);  // loads, no change of attributes: no rebuild
+  EXPECT_EQ(panel.log, std::vector<std::string>{"load 3 39-2"});
+  panel.log.clear();
+  panel.changingSlots = {3};
+  panel.Pick(3900, 1);
+  EXPECT_EQ(panel.log, (std::vector<std::string>{"load 3 39-1", "motions race Hume-M",
+                                                 "refill 4700"}));
+  panel.log.clear();
+  panel.disabled = {4000};
+  panel.Pick(4000, 2);  // disabled: the row is remembered, nothing loads
+  EXPECT_TRUE(panel.log.empty());
+  EXPECT_EQ(panel.lists[4000].currentRow, 2);
+
+  panel.active.push_back(3700);
+  ComboDisabled(panel.lists[3700], panel);
+  panel.active.pop_back();
+  EXPECT_EQ(panel.lists[3700].RowCount(), 0);
+  EXPECT_TRUE(panel.strings[3700].empty());
+}
+
+TEST(ListRows, AppliedSetSelectsPendingRows) {
+  FakePanel panel;
+  panel.lists[3500].SetPendingItem(Item(1, "46-93,Tarutaru-F"));
+  panel.lists[3800].SetPendingItem(Item(1, "38-1,x"));
+  panel.lists[4100].SetPendingItem(Item(1, "99-9,unknown"));
+  panel.RefillList(3500, 0);
+  EXPECT_EQ(panel.lists[3500].pcModeRow, 5);
+  EXPECT_EQ(panel.lists[3800].currentRow, 1);
+  EXPECT_EQ(panel.lists[4100].currentRow, 2);  // no match: the last row
+  EXPECT_EQ(panel.log[0], "load 0 46-93");
+  EXPECT_EQ(panel.log[2], "load 2 38-1");
+  EXPECT_EQ(panel.log[5], "load 5 41-2");
 }
 
 }  // namespace
