@@ -99,3 +99,19 @@ CMODE_SWITCH ModeSwitchPlan(uint16_t radioId) {
   plan.refillWParam = npc ? 1 : 0;
   return plan;
 }
+
+bool StepFileIdDisplay(const std::string& displayText, uint32_t key, bool ctrlHeld,
+                       CFILE_ID_STEP_HOST& host) {
+  const int32_t d = KeyDirection(key);
+  if (d == 0) return false;
+  CDAT_ITEM entry;
+  const bool found = FindShownNpcId(
+      FileIdSearchStart(displayText, d, ctrlHeld), d,
+      [&host](CDAT_ITEM& e) { return host.ResolveItemFile(e); },
+      [&host](const CDAT_ITEM& e) { return host.DatHasModel(e); }, entry);
+  if (!found) return false;
+  host.LoadSlot(0, entry);
+  host.BuildMotionList(entry, false);
+  host.Refill(PANEL_ID_MOTION_TYPE_LIST, 1);
+  return true;
+}

@@ -78,3 +78,20 @@ struct CMODE_SWITCH {
 CMODE_SWITCH ModeSwitchPlan(uint16_t radioId);
 // BM_SETCHECK switches the mode only with wParam not 0 on a button that is unchecked.
 inline bool ModeSwitchRuns(uintptr_t wParam, bool wasChecked) { return wParam != 0 && !wasChecked; }
+
+// What a step of the model file-id display needs from the program.
+class CFILE_ID_STEP_HOST {
+ public:
+  virtual ~CFILE_ID_STEP_HOST() = default;
+  virtual bool ResolveItemFile(CDAT_ITEM& entry) = 0;      // the application's service
+  virtual bool DatHasModel(const CDAT_ITEM& entry) = 0;    // reads the DAT, shows nothing
+  virtual void LoadSlot(uint8_t slot, const CDAT_ITEM& entry) = 0;  // resetMotions 1
+  virtual void BuildMotionList(const CDAT_ITEM& entry, bool byRace) = 0;
+  virtual void Refill(uint16_t controlId, uintptr_t wParam) = 0;
+};
+
+// Keypad + or - in the model file-id display: finds the next NPC model from the shown id and
+// loads it into slot 0, builds its motions and refills the motion-type list with the NPC
+// lists. False, with nothing changed, for another key or when no id of the range has a model.
+bool StepFileIdDisplay(const std::string& displayText, uint32_t key, bool ctrlHeld,
+                       CFILE_ID_STEP_HOST& host);

@@ -194,3 +194,45 @@ TEST(NumberDisplay, ModeSwitchPlans) {
 }
 
 }  // namespace
+
+namespace {
+
+struct StepHost : CFILE_ID_STEP_HOST {
+  std::set<int32_t> models;  // ids that resolve and hold a model
+  std::vector<std::string> log;
+  bool ResolveItemFile(CDAT_ITEM& e) override {
+    if (models.count(e.fileId) == 0) return false;
+    e.romSet = 2;
+    e.folder = "5";
+    e.file = std::to_string(e.fileId % 128);
+    return true;
+  }
+  bool DatHasModel(const CDAT_ITEM&) override { return true; }
+  void LoadSlot(uint8_t slot, const CDAT_ITEM& e) override {
+    log.push_back("load " + std::to_string(slot) + " " + std::to_string(e.fileId));
+  }
+  void BuildMotionList(const CDAT_ITEM& e, bool byRace) override {
+    log.push_back(std::string("motions ") + (byRace ? "race " : "npc ") + std::to_string(e.fileId));
+  }
+  void Refill(uint16_t id, uintptr_t w) override {
+    log.push_back("refill " + std::to_string(id) + " " + std::to_string(w));
+  }
+};
+
+TEST(NumberDisplay, StepFileIdDisplay) {
+  StepHost host;
+  host.models = {1500, 2799};
+  EXPECT_TRUE(StepFileIdDisplay("1400", K_VK_ADD, false, host));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"load 0 1500", "motions npc 1500",
+                                                "refill 4600 1"}));
+  host.log.clear();
+  EXPECT_TRUE(StepFileIdDisplay("******", K_VK_SUBTRACT, false, host));  // 0 - 1 wraps to 2799
+  EXPECT_EQ(host.log[0], "load 0 2799");
+  host.log.clear();
+  EXPECT_FALSE(StepFileIdDisplay("1500", K_VK_RETURN, false, host));
+  host.models.clear();  // empty table: returns after one pass, changes nothing
+  EXPECT_FALSE(StepFileIdDisplay("1500", K_VK_ADD, true, host));
+  EXPECT_TRUE(host.log.empty());
+}
+
+}  // namespace
