@@ -135,6 +135,21 @@ int32_t ProfileTextToInt(const std::string& text, int32_t defaultValue) {
 
 // ---- in-memory store ------------------------------------------------------------------------
 
+CINI_TEXT_STORE::CLINE CINI_TEXT_STORE::ParseLine(const std::string& text) {
+  CLINE l;
+  l.text = text;
+  l.kind = CLINE::OTHER;
+  std::string key, value;
+  if (SectionName(text, l.name)) {
+    l.kind = CLINE::SECTION;
+  } else if (KeyLine(text, key, value)) {
+    l.kind = CLINE::KEY;
+    l.name = key;
+    l.value = Unquote(value);
+  }
+  return l;
+}
+
 void CINI_TEXT_STORE::Load(const std::string& text) {
   lines.clear();
   writeLog.clear();
@@ -144,31 +159,29 @@ void CINI_TEXT_STORE::Load(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+    lines.push_back(ParseLine(line));
     start = end + 1;
   }
 }
 
 std::string CINI_TEXT_STORE::Text() const {
   std::string out;
-  for (const std::string& l : lines) {
-    out += l;
+  for (const CLINE& l : lines) {
+    out += l.text;
     out += "\r\n";
   }
   return out;
 }
 
-bool CINI_TEXT_STORE::Find(const char* section, const char* key, size_t& line,
-                           std::string& value) const {
+bool CINI_TEXT_STORE::Find(const char* section, const char* key, size_t& line) const {
   bool inSection = false;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string name, k, v;
-    if (SectionName(lines[i], name)) {
+    const CLINE& l = lines[i];
+    if (l.kind == CLINE::SECTION) {
       if (inSection) return false;  // only the first section of that name counts
-      inSection = SameName(name, section);
-    } else if (inSection && KeyLine(lines[i], k, v) && SameName(k, key)) {
+      inSection = SameName(l.name, section);
+    } else if (inSection && l.kind == CLINE::KEY && SameName(l.name, key)) {
       line = i;
-      value = Unquote(v);
       return true;
     }
   }
@@ -177,48 +190,44 @@ bool CINI_TEXT_STORE::Find(const char* section, const char* key, size_t& line,
 
 int32_t CINI_TEXT_STORE::GetInt(const char* section, const char* key, int32_t defaultValue) {
   size_t line;
-  std::string value;
-  if (!Find(section, key, line, value)) return defaultValue;
-  return ProfileTextToInt(value, defaultValue);
+  if (!Find(section, key, line)) return defaultValue;
+  return ProfileTextToInt(lines[line].value, defaultValue);
 }
 
 std::string CINI_TEXT_STORE::GetString(const char* section, const char* key,
                                        const char* defaultValue) {
   size_t line;
-  std::string value;
-  if (!Find(section, key, line, value)) return defaultValue ? defaultValue : "";
-  return value;
+  if (!Find(section, key, line)) return defaultValue ? defaultValue : "";
+  return lines[line].value;
 }
 
 void CINI_TEXT_STORE::WriteString(const char* section, const char* key, const char* value) {
   writeLog.push_back(std::string(section) + "/" + key);
-  const std::string entry = std::string(key) + "=" + value;
+  const CLINE entry = ParseLine(std::string(key) + "=" + value);
   size_t line;
-  std::string old;
-  if (Find(section, key, line, old)) {
+  if (Find(section, key, line)) {
     lines[line] = entry;
     return;
   }
   // Find the section; the new key goes after its last key line.
-  bool inSection = false;
+  bool inSection = false, found = false;
   size_t insertAt = 0;
-  bool found = false;
   for (size_t i = 0; i < lines.size(); ++i) {
-    std::string name, k, v;
-    if (SectionName(lines[i], name)) {
+    const CLINE& l = lines[i];
+    if (l.kind == CLINE::SECTION) {
       if (inSection) break;
-      if (SameName(name, section)) {
+      if (SameName(l.name, section)) {
         inSection = found = true;
         insertAt = i + 1;
       }
-    } else if (inSection && KeyLine(lines[i], k, v)) {
+    } else if (inSection && l.kind == CLINE::KEY) {
       insertAt = i + 1;
     }
   }
   if (found) {
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry);
   } else {
-    lines.push_back(std::string("[") + section + "]");
+    lines.push_back(ParseLine(std::string("[") + section + "]"));
     lines.push_back(entry);
   }
 }

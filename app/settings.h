@@ -46,9 +46,17 @@ class CINI_TEXT_STORE : public CSETTINGS_STORE {
   void WriteString(const char* section, const char* key, const char* value) override;
 
  private:
-  bool Find(const char* section, const char* key, size_t& line, std::string& value) const;
+  // One line of the document, parsed once.
+  struct CLINE {
+    std::string text;
+    enum { OTHER, SECTION, KEY } kind;
+    std::string name;   // section or key name
+    std::string value;  // a key's value, unquoted
+  };
+  static CLINE ParseLine(const std::string& text);
+  bool Find(const char* section, const char* key, size_t& line) const;
 
-  std::vector<std::string> lines;
+  std::vector<CLINE> lines;
   std::vector<std::string> writeLog;
 };
 
