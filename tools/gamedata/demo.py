@@ -213,7 +213,7 @@ def programs(a):
             L_UA: [(Z, -(5 + 3 * a * S(s)))], R_UA: [(Z, 5 + 3 * a * S(s))]}),
         "idl1": ((HIPS,), lambda s: {"move": (0.0, 0.012 * a * S(s), 0.0)}),
         "wlk0": (ARMS4, lambda s: {
-            L_UA: [(X, 25 * a * S(s))], R_UA: [(X, -25 * a * S(s))],
+            L_UA: [(X, 35 * a * S(s))], R_UA: [(X, -35 * a * S(s))],
             L_FA: [(X, -12 * a * (1 + S(s)))], R_FA: [(X, -12 * a * (1 - S(s)))]}),
         "wlk1": ((HIPS,) + LEGS4, lambda s: {
             L_TH: [(X, -30 * a * S(s))], R_TH: [(X, 30 * a * S(s))],
@@ -488,10 +488,10 @@ def equipment(fig):
                              note="meshKind 50: hides Legs parts"))
     rh = B["r_hand"]
     items.append(simple_item(fig, 7, 60, "Oak Club (class 0)", "dxt1", stripes(0xFF8A5A2A, 0xFF6A4018, 4),
-                             [((-0.26, -0.87, -0.10), (0.03, 0.03, 0.16), rh), ((-0.26, -0.87, -0.28), (0.05, 0.05, 0.05), rh)],
+                             [((-0.26, -0.87, 0.10), (0.03, 0.03, 0.16), rh), ((-0.26, -0.87, 0.28), (0.05, 0.05, 0.05), rh)],
                              extra=[g.attributes_chunk(b19=0x00, b22=0)], note="mainWeaponType 0x00"))
     items.append(simple_item(fig, 7, 61, "Steel Sword (class 3)", "dxt3", stripes(0xFFD8D8E8, 0xFFA0A0B0, 2),
-                             [((-0.26, -0.87, -0.30), (0.012, 0.04, 0.30), rh), ((-0.26, -0.87, -0.02), (0.015, 0.10, 0.02), rh)],
+                             [((-0.26, -0.87, 0.30), (0.012, 0.04, 0.30), rh), ((-0.26, -0.87, 0.02), (0.015, 0.10, 0.02), rh)],
                              specular=20.0,
                              extra=[g.attributes_chunk(b19=0x05, b22=1), g.attributes_chunk(b19=0x03, b22=2)],
                              note="two item-attribute chunks, the last wins: mainWeaponType 0x03, mainWeaponType2 2; specular"))
@@ -506,7 +506,7 @@ def equipment(fig):
                              [((0.26, -0.88, 0), (0.03, 0.03, 0.05), B["l_hand"])],
                              extra=[g.attributes_chunk(b19=0, b21=1)], note="subWeaponFlag 1"))
     items.append(simple_item(fig, 8, 72, "Parrying Dagger", "dxt3", stripes(0xFFE0E0F0, 0xFF404040, 2),
-                             [((0.26, -0.87, -0.14), (0.01, 0.03, 0.14), B["l_hand"])],
+                             [((0.26, -0.87, 0.14), (0.01, 0.03, 0.14), B["l_hand"])],
                              extra=[g.attributes_chunk(b19=2, b21=0)], note="subWeaponFlag 0, subWeaponType 2"))
     bow_skeleton = g.skeleton_chunk([(0, g.Q_IDENTITY, (0.0, 0.0, 0.0)), (0, g.Q_IDENTITY, (0.0, 5.0, 0.0))])
     items.append(simple_item(fig, 9, 80, "Short Bow", "pal", stripes(0xFF6A3A1A, 0xFFE0C080, 2),
