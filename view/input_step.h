@@ -80,5 +80,6 @@ struct CVIEW_INPUT_STATE {
 static const float VIEW_HOME_DISTANCE = 4.0f;
 
 // One pass with every rule in order. Returns screenshotRequested: true only in the pass in
-// which F11 went down.
+// which F11 went down. The message-input pass clears its recorded mouse move and button flags
+// after the step.
 bool StepViewInput(CVIEW_INPUT_STATE& view, const CINPUT_SAMPLE& input);
