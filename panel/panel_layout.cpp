@@ -30,16 +30,16 @@ bool IsCompactPanelLayout(int32_t settingsHeight) { return settingsHeight < 520;
 
 namespace {
 
-// Appends one spec; the rectangle is (x, y, width, height).
+// Appends one control; the rectangle is (x, y, width, height).
 class CLAYOUT_WRITER {
  public:
-  explicit CLAYOUT_WRITER(std::vector<CPANEL_CONTROL_SPEC>& out) : out(out) {}
+  explicit CLAYOUT_WRITER(std::vector<CCONTROL_PLACEMENT>& out) : out(out) {}
 
-  CPANEL_CONTROL_SPEC& Add(PANEL_CREATOR creator, const char* className, const std::string& text,
+  CCONTROL_PLACEMENT& Add(PANEL_CREATOR creator, const char* className, const std::string& text,
                            uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
                            uint16_t windowId, uint16_t controlId, uint8_t fontHeight,
                            bool subclassed) {
-    CPANEL_CONTROL_SPEC s;
+    CCONTROL_PLACEMENT s;
     s.creator = creator;
     s.className = className;
     s.text = text;
@@ -82,7 +82,7 @@ class CLAYOUT_WRITER {
   }
 
   void UpDown(uint32_t style, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t id) {
-    CPANEL_CONTROL_SPEC& s =
+    CCONTROL_PLACEMENT& s =
         Add(PANEL_CREATOR::UPDOWN, PANEL_CLASS_UPDOWN, "", style, x, y, w, h, id, id, 0, false);
     s.rangeA = 0;  // upper
     s.rangeB = 10; // lower
@@ -90,7 +90,7 @@ class CLAYOUT_WRITER {
   }
 
  private:
-  std::vector<CPANEL_CONTROL_SPEC>& out;
+  std::vector<CCONTROL_PLACEMENT>& out;
 };
 
 const char* const PART_LABELS[9] = {"Face", "Head", "Body", "Hands", "Legs",
@@ -98,18 +98,18 @@ const char* const PART_LABELS[9] = {"Face", "Head", "Body", "Hands", "Legs",
 
 }  // namespace
 
-CPANEL_CONTROL_SPEC PanelWindowSpec(uint8_t f, int32_t mainClientWidth,
+CCONTROL_PLACEMENT PanelWindowPlacement(uint8_t f, int32_t mainClientWidth,
                                     int32_t mainClientHeight) {
-  std::vector<CPANEL_CONTROL_SPEC> one;
+  std::vector<CCONTROL_PLACEMENT> one;
   CLAYOUT_WRITER w(one);
   w.Add(PANEL_CREATOR::PANEL, PANEL_CLASS_STATIC, "", 0, mainClientWidth - 20 * f, 0, 20 * f,
         mainClientHeight, PANEL_ID_PANEL, PANEL_ID_PANEL, 0, true);
   return one.front();
 }
 
-const CPANEL_CONTROL_SPEC* CPANEL_LAYOUT::Find(uint16_t controlId) const {
+const CCONTROL_PLACEMENT* CPANEL_LAYOUT::Find(uint16_t controlId) const {
   if (controlId == PANEL_ID_STATIC) return nullptr;
-  for (const CPANEL_CONTROL_SPEC& s : controls) {
+  for (const CCONTROL_PLACEMENT& s : controls) {
     if (s.controlId == controlId) return &s;
   }
   return nullptr;
@@ -217,7 +217,7 @@ CPANEL_LAYOUT ComputePanelLayout(const CPANEL_LAYOUT_INPUT& in) {
         K_WS_BORDER | K_SS_CENTER, E + 1, Y8, 9 * f, f + 6, PANEL_ID_STATIC, PANEL_ID_STATIC, font,
         false);
   {
-    CPANEL_CONTROL_SPEC& s =
+    CCONTROL_PLACEMENT& s =
         w.Add(PANEL_CREATOR::TRACKBAR, PANEL_CLASS_TRACKBAR, "", K_WS_BORDER, 9 * f + 2 * E + 1,
               Y8, W - 9 * f - 3 * E - 2, f + 6, PANEL_ID_SPEED_SLIDER, PANEL_ID_SPEED_SLIDER, 0,
               false);

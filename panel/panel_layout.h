@@ -79,7 +79,8 @@ enum PANEL_CONTROL_ID : uint16_t {
 enum class PANEL_CREATOR : uint8_t {
   PANEL,          // CPANEL_WINDOW::Create
   TEMP_STATIC,    // the temporary CSTATIC_OBJECT of start-up (no object kept)
-  MEMBER_STATIC,  // CSTATIC_OBJECT::Create of a member label (DAT name, speed)
+  MEMBER_STATIC,  // CSTATIC_OBJECT::Create of a member label: control id 5200 is the DAT-name
+                  // label, 3000 the speed label
   CONTROL,        // CCONTROL_OBJECT::Create (buttons, edits, radios, number displays)
   UPDOWN,         // CUPDOWN_OBJECT::Create
   TRACKBAR,       // CTRACKBAR_OBJECT::Create
@@ -89,7 +90,7 @@ enum class PANEL_CREATOR : uint8_t {
 // The bits a creator adds to the style it is given.
 uint32_t CreatorStyleBits(PANEL_CREATOR creator);
 
-struct CPANEL_CONTROL_SPEC {
+struct CCONTROL_PLACEMENT {
   PANEL_CREATOR creator;
   const char* className;
   std::string text;
@@ -121,11 +122,11 @@ struct CPANEL_LAYOUT {
   int32_t Y1, Y2, Y3, Y4, R0, Y6, Y7, Y8, Y9, Y10, YI;  // Y10 is -1 in the compact layout
   // Index in controls before which MENU ListWidth is read (and 40034 checked when set).
   size_t listWidthReadIndex;
-  std::vector<CPANEL_CONTROL_SPEC> controls;  // panel children in creation order
+  std::vector<CCONTROL_PLACEMENT> controls;  // panel children in creation order
 
   // The control addressed by that id, or null when the layout has no window for it (the
   // compact layout has no "Save", "Del", "Edit" and "clear"). 3000 is never looked up.
-  const CPANEL_CONTROL_SPEC* Find(uint16_t controlId) const;
+  const CCONTROL_PLACEMENT* Find(uint16_t controlId) const;
   bool HasWindow(uint16_t controlId) const { return Find(controlId) != nullptr; }
 };
 
@@ -134,6 +135,6 @@ uint8_t ChoosePanelFontHeight(int32_t settingsWidth, int32_t settingsHeight);
 // Compact layout below a settings height of 520.
 bool IsCompactPanelLayout(int32_t settingsHeight);
 // The panel window's own creation: style and rectangle inside the main window's client area.
-CPANEL_CONTROL_SPEC PanelWindowSpec(uint8_t f, int32_t mainClientWidth, int32_t mainClientHeight);
+CCONTROL_PLACEMENT PanelWindowPlacement(uint8_t f, int32_t mainClientWidth, int32_t mainClientHeight);
 
 CPANEL_LAYOUT ComputePanelLayout(const CPANEL_LAYOUT_INPUT& input);

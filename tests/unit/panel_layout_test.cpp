@@ -30,7 +30,7 @@ void CheckLayout(const CPANEL_LAYOUT& lay, const std::vector<Want>& want) {
   ASSERT_EQ(lay.controls.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE("control #" + std::to_string(i + 1));
-    const CPANEL_CONTROL_SPEC& s = lay.controls[i];
+    const CCONTROL_PLACEMENT& s = lay.controls[i];
     const Want& w = want[i];
     EXPECT_EQ(s.text, w.text ? std::string(w.text) : std::string(CONTROLS_HELP_TEXT));
     EXPECT_EQ(s.windowId, w.windowId);
@@ -350,14 +350,14 @@ TEST(PanelLayout, ListWidthWidensOnlyThePartLists) {
   };
   for (const Case& c : cases) {
     CPANEL_LAYOUT lay = ComputePanelLayout(c.in);
-    for (const CPANEL_CONTROL_SPEC& s : lay.controls) {
+    for (const CCONTROL_PLACEMENT& s : lay.controls) {
       if (s.creator != PANEL_CREATOR::COMBO) continue;
       const bool part = s.controlId >= 3700 && s.controlId <= 4500;
       EXPECT_EQ(s.droppedWidth, part ? c.dropped : 0) << s.controlId;
     }
     CPANEL_LAYOUT_INPUT off = c.in;
     off.listWidth = false;
-    for (const CPANEL_CONTROL_SPEC& s : ComputePanelLayout(off).controls)
+    for (const CCONTROL_PLACEMENT& s : ComputePanelLayout(off).controls)
       EXPECT_EQ(s.droppedWidth, 0);
   }
 }
@@ -375,7 +375,7 @@ TEST(PanelLayout, InformationBoxHeightNeverNegative) {
   };
   for (const auto& c : cases) {
     CPANEL_LAYOUT lay = ComputePanelLayout(c.in);
-    const CPANEL_CONTROL_SPEC* box = lay.Find(5500);
+    const CCONTROL_PLACEMENT* box = lay.Find(5500);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->height, c.height) << c.in.clientHeight;
   }
@@ -383,28 +383,28 @@ TEST(PanelLayout, InformationBoxHeightNeverNegative) {
 
 TEST(PanelLayout, CreatorsAndPanelWindow) {
   CPANEL_LAYOUT lay = ComputePanelLayout({1024, 768, 294, 713, false});
-  const CPANEL_CONTROL_SPEC* up = lay.Find(3400);
+  const CCONTROL_PLACEMENT* up = lay.Find(3400);
   ASSERT_NE(up, nullptr);
   EXPECT_EQ(up->creator, PANEL_CREATOR::UPDOWN);
   EXPECT_STREQ(up->className, "msctls_updown32");
   EXPECT_EQ(up->rangeA, 0);  // upper
   EXPECT_EQ(up->rangeB, 10); // lower
   EXPECT_EQ(up->position, 5);
-  const CPANEL_CONTROL_SPEC* slider = lay.Find(5100);
+  const CCONTROL_PLACEMENT* slider = lay.Find(5100);
   ASSERT_NE(slider, nullptr);
   EXPECT_STREQ(slider->className, "msctls_trackbar32");
   EXPECT_EQ(slider->rangeA, 0);
   EXPECT_EQ(slider->rangeB, 10);
   EXPECT_EQ(slider->position, 0);
   // Bound: radios, number displays, lists and the Information box; not buttons or labels.
-  for (const CPANEL_CONTROL_SPEC& s : lay.controls) {
+  for (const CCONTROL_PLACEMENT& s : lay.controls) {
     const bool bound = s.controlId == 3100 || s.controlId == 3200 || s.controlId == 3300 ||
                        s.controlId == 4800 || s.controlId == 5500 ||
                        s.creator == PANEL_CREATOR::COMBO;
     EXPECT_EQ(s.subclassed, bound) << s.controlId;
   }
 
-  CPANEL_CONTROL_SPEC panel = PanelWindowSpec(15, 1018, 719);
+  CCONTROL_PLACEMENT panel = PanelWindowPlacement(15, 1018, 719);
   EXPECT_EQ(panel.windowStyle, 0x50400000u);
   EXPECT_EQ(panel.windowId, 2000);
   EXPECT_EQ(panel.x, 718);
