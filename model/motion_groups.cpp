@@ -141,9 +141,9 @@ void CCHARACTER_MODEL::BuildMotionGroups(std::vector<CMOTION_GROUP>& groups) {
     int32_t count = motionCache != nullptr ? int32_t(motionCount) : 0;
     if (count > int32_t(motions.size())) count = int32_t(motions.size());
     if (!motionsSorted) {
-        // The entries hold texts, so they are sorted by moving values, not bytes. Names are
-        // unique within one build (running number), so the order is the same as qsort's.
-        std::sort(motions.begin(), motions.begin() + count,
+        // The entries hold texts, so they are sorted by moving values, not bytes. The running
+        // number makes the names of one build distinct, so the order is the same as qsort's.
+        std::stable_sort(motions.begin(), motions.begin() + count,
                   [](const CMOTION_ENTRY& a, const CMOTION_ENTRY& b) {
                       return CompareMotionNames(&a, &b) < 0;
                   });
