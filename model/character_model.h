@@ -39,8 +39,6 @@ static const uint32_t MAX_SINGLE_VERTICES = 32768;
 static const uint32_t MAX_BLEND_VERTICES = 32767;
 // The 8-bit texture index of a part addresses at most this many textures per slot.
 static const uint32_t MAX_SLOT_TEXTURES = 256;
-// Remembered texture index meaning "none set yet" while drawing a slot.
-static const uint8_t NO_TEXTURE_INDEX = 255;
 
 static const uint32_t WIREFRAME_COLOR = 0xFF00FF00u;
 static const uint32_t SOLID_COLOR = 0xFFFFFFFFu;
@@ -290,5 +288,14 @@ class CCHARACTER_MODEL {
   uint8_t paused = 0;
 
  private:
-  std::vector<CRENDER_VERTEX> drawVertices;  // reused by DrawParts from part to part
+  struct CSKINNED_VERTEX {
+    D3DXVECTOR3 position;
+    D3DXVECTOR3 normal;
+  };
+  // Skins every vertex of a mesh once for one pass, for the parts drawn from it.
+  void SkinMeshVertices(const CMESH& mesh, uint8_t mirrored, CSKINNED_VERTEX* singles,
+                        CSKINNED_VERTEX* blends) const;
+
+  std::vector<CRENDER_VERTEX> drawVertices;      // reused by DrawParts from part to part
+  std::vector<CSKINNED_VERTEX> skinnedVertices;  // per mesh: plain pass, then mirrored pass
 };

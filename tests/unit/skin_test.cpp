@@ -232,24 +232,26 @@ TEST_F(Skin, DrawOrderTexturesAndMirroring) {
   for (const CRENDER_VERTEX& v : wire.last) EXPECT_EQ(v.color, WIREFRAME_COLOR);
 }
 
-TEST_F(Skin, MirroredPartFollowsPlainCopy) {
+// Drawing skins each mesh vertex once and shares it between corners; what it hands over must
+// be exactly what SkinMeshPart gives for the part, plain copy first, then the mirrored one.
+TEST_F(Skin, DrawnPartsMatchSkinMeshPart) {
   mesh.mirror = 1;
   uint8_t material[44] = {};
+  const std::vector<CTRIANGLE> tris = {Triangle(0, 1, 2), Triangle(3, BLEND_VERTEX_FLAG, 9),
+                                       Triangle(INVALID_VERTEX_INDEX, 0x8007, 3)};
   mesh.parts.assign(1, CMESH_PART(0, material));
-  mesh.parts[0].triangles = {Triangle(0, 1, 2), Triangle(3, 3, 3)};
+  mesh.parts[0].triangles = tris;
   model.slots[2].meshes.push_back(mesh);
   model.slots[2].RefreshCaches();
   Recorder r;
   model.DrawParts(r);
-  ASSERT_EQ(r.last.size(), 12u);
+  ASSERT_EQ(r.last.size(), 18u);
   // Draw posed the bones: with no motion every parent-0 bone is chained to bone 0 (identity).
-  auto plain = SkinPart({Triangle(0, 1, 2), Triangle(3, 3, 3)}, 0);
-  auto mirrored = SkinPart({Triangle(0, 1, 2), Triangle(3, 3, 3)}, 1);
-  for (int i = 0; i < 6; ++i) {
-    ExpectVec(r.last[i].position, plain[i].position.x, plain[i].position.y, plain[i].position.z,
-              "plain copy first");
-    ExpectVec(r.last[6 + i].position, mirrored[i].position.x, mirrored[i].position.y,
-              mirrored[i].position.z, "mirrored copy after it");
+  const auto plain = SkinPart(tris, 0);
+  const auto mirrored = SkinPart(tris, 1);
+  for (size_t i = 0; i < 9; ++i) {
+    EXPECT_EQ(0, std::memcmp(&r.last[i], &plain[i], sizeof(CRENDER_VERTEX))) << i;
+    EXPECT_EQ(0, std::memcmp(&r.last[9 + i], &mirrored[i], sizeof(CRENDER_VERTEX))) << i;
   }
 }
 
