@@ -1,13 +1,14 @@
 #include "model/text_compare.h"
 
+#include <cstring>
+
 #ifdef _WIN32
 extern "C" __declspec(dllimport) int __stdcall lstrcmpA(const char* a, const char* b);
 
 int CompareLocaleText(const char* a, const char* b) { return lstrcmpA(a, b); }
-
 #else
-
-#include <cstring>
+int CompareLocaleText(const char* a, const char* b) { return CompareLocaleTextPortable(a, b); }
+#endif
 
 namespace {
 
@@ -29,7 +30,7 @@ int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 }  // namespace
 
-int CompareLocaleText(const char* a, const char* b) {
+int CompareLocaleTextPortable(const char* a, const char* b) {
     const unsigned char* pa = reinterpret_cast<const unsigned char*>(a);
     const unsigned char* pb = reinterpret_cast<const unsigned char*>(b);
 
@@ -77,5 +78,3 @@ int CompareLocaleText(const char* a, const char* b) {
         ++j;
     }
 }
-
-#endif

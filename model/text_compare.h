@@ -13,3 +13,6 @@
 //  - then the skipped '-' and '\'': a text without one, or with it further on, comes first;
 //    at the same place '\'' comes before '-'. Only identical texts are equal.
 int CompareLocaleText(const char* a, const char* b);
+
+// The portable model itself, in both builds (the Windows tests hold it against lstrcmpA).
+int CompareLocaleTextPortable(const char* a, const char* b);
