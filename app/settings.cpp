@@ -388,10 +388,17 @@ std::string CleanFolderText(const std::string& text) {
   return out;
 }
 
-void WriteGameFolderSetting(CSETTINGS_STORE& store, const std::string& text) {
-  store.WriteString(GENERAL, "FFXIPath", CleanFolderText(text).c_str());
+std::string SetGameFolderSetting(CSETTINGS_STORE& store, const std::string& text,
+                                 const CFIND_GAME_FOLDER& findGameFolder) {
+  const std::string clean = CleanFolderText(text);
+  std::string folder = clean;
+  if (folder.empty() && findGameFolder) folder = findGameFolder();
+  store.WriteString(GENERAL, "FFXIPath", clean.c_str());
+  return folder;
 }
 
-void WriteOriginalDatFolderSetting(CSETTINGS_STORE& store, const std::string& text) {
-  store.WriteString(GENERAL, "OriginalDatPath", CleanFolderText(text).c_str());
+std::string SetOriginalDatFolderSetting(CSETTINGS_STORE& store, const std::string& text) {
+  const std::string clean = CleanFolderText(text);
+  store.WriteString(GENERAL, "OriginalDatPath", clean.c_str());
+  return clean;
 }

@@ -158,9 +158,12 @@ void WriteSettingsOnExit(CSETTINGS_STORE& store, const CSETTINGS_STATE& state);
 // A folder text as it may be stored: control characters (0x00-0x1F, 0x7F) are dropped, so
 // that a pasted line break cannot end the value and start a key of its own.
 std::string CleanFolderText(const std::string& text);
-// The folder setters' write: GENERAL FFXIPath or OriginalDatPath with the cleaned text.
-void WriteGameFolderSetting(CSETTINGS_STORE& store, const std::string& text);
-void WriteOriginalDatFolderSetting(CSETTINGS_STORE& store, const std::string& text);
+// The folder setters: the cleaned text becomes the folder and is written at once as GENERAL
+// FFXIPath or OriginalDatPath; an empty game folder runs the registry search first (the key
+// keeps the empty text). Each returns the folder to use for the rest of the run.
+std::string SetGameFolderSetting(CSETTINGS_STORE& store, const std::string& text,
+                                 const CFIND_GAME_FOLDER& findGameFolder);
+std::string SetOriginalDatFolderSetting(CSETTINGS_STORE& store, const std::string& text);
 
 // A light component as stored: tenths taken as an unsigned 32-bit number.
 float LightComponentFromSetting(int32_t tenths);

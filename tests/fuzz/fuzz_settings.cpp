@@ -62,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CINI_TEXT_STORE reloaded(once);  // the text form loses nothing
   Check(reloaded.Text() == once);
 
-  WriteGameFolderSetting(store, folder);
-  WriteOriginalDatFolderSetting(store, folder);
+  const std::string game = SetGameFolderSetting(store, folder, [] { return std::string("R\\"); });
+  const std::string originalDat = SetOriginalDatFolderSetting(store, folder);
+  for (char c : game + originalDat) Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
   CSETTINGS_STATE after;
   ReadSettings(store, after, [] { return std::string("C:\\Game\\"); });
   Check(SameNonFolderState(first, after));

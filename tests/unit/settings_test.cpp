@@ -240,16 +240,30 @@ TEST(SettingsFile, GameAndOriginalDatFolders) {
   EXPECT_EQ(state.gameFolder.size(), 32767u);
 }
 
-TEST(SettingsFile, FolderTextCannotInjectKeys) {
+TEST(SettingsFile, FolderSetters) {
   CINI_TEXT_STORE store("[MENU]\r\nLight=1\r\n");
-  WriteGameFolderSetting(store, "C:\\Game\r\n[MENU]\r\nLight=0\r\n\\");
-  WriteOriginalDatFolderSetting(store, std::string("D:\\\x83\x51\x81\x5B\x83\x80\t\\", 12));
+  auto registry = [] { return std::string("C:\\PlayOnline\\"); };
+  // Control characters are dropped from the folder and from the key: nothing is injected.
+  EXPECT_EQ(SetGameFolderSetting(store, "C:\\Game\r\n[MENU]\r\nLight=0\r\n\\", registry),
+            "C:\\Game[MENU]Light=0\\");
+  const std::string sjis("D:\\\x83\x51\x81\x5B\x83\x80\t\\");
+  EXPECT_EQ(SetOriginalDatFolderSetting(store, sjis), "D:\\\x83\x51\x81\x5B\x83\x80\\");
   EXPECT_EQ(store.GetInt("MENU", "Light", 7), 1);
   EXPECT_EQ(Key(store, "GENERAL", "FFXIPath"), "C:\\Game[MENU]Light=0\\");
   // Shift-JIS bytes are kept; only control characters go.
   EXPECT_EQ(Key(store, "GENERAL", "OriginalDatPath"), "D:\\\x83\x51\x81\x5B\x83\x80\\");
   EXPECT_EQ(CleanFolderText(std::string("a\0b\x7f" "c", 5)), "abc");
-  EXPECT_EQ(CleanFolderText(""), "");
+
+  // An empty game folder searches the registry and stores the empty text; "none" is a folder
+  // for this run. The original-DAT folder is taken as given, empty or "none" included.
+  EXPECT_EQ(SetGameFolderSetting(store, "", registry), "C:\\PlayOnline\\");
+  EXPECT_EQ(Key(store, "GENERAL", "FFXIPath"), "");
+  EXPECT_EQ(SetGameFolderSetting(store, "\r\n", registry), "C:\\PlayOnline\\");
+  EXPECT_EQ(SetGameFolderSetting(store, "none", registry), "none");
+  EXPECT_EQ(SetOriginalDatFolderSetting(store, ""), "");
+  EXPECT_EQ(Key(store, "GENERAL", "OriginalDatPath"), "");
+  EXPECT_EQ(SetOriginalDatFolderSetting(store, "none"), "none");
+  EXPECT_EQ(store.WriteLog().size(), 7u);  // one write per call
 }
 
 TEST(SettingsFile, RadioGroupsWriteTheFirstCheckedItemOrNothing) {
