@@ -107,6 +107,11 @@ void MotionDatFolderFile(int32_t number, int32_t& folder, int32_t& file) {
     }
 }
 
+std::string ChunkNameText(const CDAT_CHUNK& chunk) {
+    const char* name = reinterpret_cast<const char*>(chunk.Name());
+    return std::string(name, strnlen(name, 4));
+}
+
 bool CollectMotionEntries(const uint8_t* bytes, uint32_t size, uint8_t category, uint8_t romSet,
                           const std::string& folder, const std::string& file,
                           int32_t& runningNumber, std::vector<CMOTION_ENTRY>& motions) {
@@ -118,12 +123,11 @@ bool CollectMotionEntries(const uint8_t* bytes, uint32_t size, uint8_t category,
         if (!chunk.Has(0, MOTION_TRACK_RECORDS_OFFSET)) continue;
         if (motions.size() >= MOTION_LIST_LIMIT) return false;
 
-        char letters[5] = {0, 0, 0, 0, 0};
-        std::memcpy(letters, chunk.Name(), 4);  // a zero inside ends the text
         CMOTION_ENTRY entry;
         entry.category = category;
         std::memset(entry.name, 0, sizeof entry.name);
-        std::snprintf(entry.name, sizeof entry.name, "%s%04d", letters, int(runningNumber));
+        std::snprintf(entry.name, sizeof entry.name, "%s%04d", ChunkNameText(chunk).c_str(),
+                      int(runningNumber));
         entry.tracks = ReadU16LE(chunk.start + MOTION_TRACKS_OFFSET);
         entry.frames = ReadU16LE(chunk.start + MOTION_FRAMES_OFFSET);
         entry.speed = ReadF32LE(chunk.start + MOTION_SPEED_OFFSET);

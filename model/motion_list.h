@@ -51,6 +51,9 @@ std::vector<int32_t> MotionDatNumbers(int race, int pass, const CMOTION_ATTRIBUT
 // Folder and file numbers of a motion DAT number (a folder holds files 0..127).
 void MotionDatFolderFile(int32_t number, int32_t& folder, int32_t& file);
 
+// A chunk's 4 name bytes taken as a zero-terminated text.
+std::string ChunkNameText(const CDAT_CHUNK& chunk);
+
 // Appends a motion entry for every motion chunk of a DAT held in memory (running number counted
 // on from `runningNumber`); stops at MOTION_LIST_LIMIT entries and then answers false.
 bool CollectMotionEntries(const uint8_t* bytes, uint32_t size, uint8_t category, uint8_t romSet,

@@ -27,9 +27,7 @@ bool KeyTableFits(uint64_t tracks, uint64_t frames) {
 
 // The "main" chunk's name test: its 4 name bytes as a zero-terminated text.
 bool IsMainChunk(const CDAT_CHUNK& chunk) {
-    char name[5] = {0, 0, 0, 0, 0};
-    std::memcpy(name, chunk.Name(), 4);
-    return CompareLocaleText(name, "main") == 0;
+    return CompareLocaleText(ChunkNameText(chunk).c_str(), "main") == 0;
 }
 
 // Where the first 3 characters of `name` occur in the "main" chunk after its first 124 bytes;
@@ -145,7 +143,8 @@ bool CCHARACTER_MODEL::LoadMotionSequence(const CDAT_ITEM& item) {
         } else if (chunk.type == CHUNK_TYPE_MOTION && chunk.Has(0, MOTION_TRACK_RECORDS_OFFSET)) {
             CMOTION_CHUNK c;
             std::memset(c.name, 0, sizeof c.name);
-            std::memcpy(c.name, chunk.Name(), 4);
+            const std::string name = ChunkNameText(chunk);
+            std::memcpy(c.name, name.data(), name.size());
             c.trackOffset = int32_t(chunk.offset + MOTION_TRACK_RECORDS_OFFSET);
             c.position = 0xFFFFFFFFu;
             c.tracks = ReadU16LE(chunk.start + MOTION_TRACKS_OFFSET);
