@@ -841,6 +841,7 @@ def fixtures():
     out["empty"] = (b"", "0 bytes: reads as success with size 0, nothing loaded")
     out["valid_small"] = (good, "dir chunk, one 16x16 DXT1 texture, 16-bone skeleton, one box mesh; the base of the broken ones")
     out["truncated_mesh"] = (good[:len(good) - 40], "valid_small cut 40 bytes short: the mesh chunk runs past the end; texture and skeleton stay")
+    out["one_byte_short"] = (good[:-1], "valid_small without its last byte: the last (mesh) chunk is one byte over the end")
     out["truncated_header"] = (good[:len(g.dir_chunk()) + 6], "ends 6 bytes into the second chunk header (header word incomplete)")
     out["trailing_partial_header"] = (good + b"abcdef", "valid_small plus 6 trailing bytes: a partial header after the last chunk")
     out["length_zero"] = (g.dat([tex, g.chunk("zero", 0x00, b"\0" * 16, length_units=0), mesh.chunk()]),

@@ -517,6 +517,26 @@ class ProgramFolderTest(Base):
         self.assertIn("empty", names)
 
 
+class FixtureWalkTest(Base):
+    # name: (chunks walked, walk reaches the end of the file)
+    CASES = {
+        "empty": (0, True), "file_15_bytes": (0, False), "valid_small": (4, True),
+        "truncated_mesh": (3, False), "one_byte_short": (3, False), "truncated_header": (1, False),
+        "trailing_partial_header": (4, False), "length_zero": (1, False), "length_past_end": (1, False),
+        "exact_end": (2, True),
+    }
+
+    def test_walks(self):
+        with open(os.path.join(self.game, "broken", "manifest.json")) as f:
+            paths = {e["name"]: e["path"] for e in json.load(f)}
+        for name, (count, whole) in self.CASES.items():
+            with self.subTest(name=name):
+                data = read(os.path.join(self.game, "broken", paths[name]))
+                found, end = walk(data)
+                self.assertEqual(len(found), count)
+                self.assertEqual(end == len(data), whole)
+
+
 class DeterminismTest(unittest.TestCase):
     def digest(self, root):
         h = hashlib.sha256()
