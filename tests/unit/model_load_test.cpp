@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
@@ -461,5 +465,222 @@ TEST_F(ModelLoad, EveryTruncationLoadsSafely) {
   EXPECT_EQ(model.slots[3].meshCount, 2);
   EXPECT_EQ(host.factory.badReleases, 0);
 }
+
+#ifdef KESTRUNE_GAMEDATA_DIR
+// The synthetic game folder: DATs read from disk, file ids from its manifest.
+class GameFolderHost : public FakeHost {
+ public:
+  GameFolderHost() {
+    std::ifstream manifest(root + "/manifest.txt");
+    std::string line;
+    while (std::getline(manifest, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream fields(line);
+      std::string path, romSet, folder, file, fileId;
+      std::getline(fields, path, '\t');
+      std::getline(fields, romSet, '\t');
+      std::getline(fields, folder, '\t');
+      std::getline(fields, file, '\t');
+      std::getline(fields, fileId, '\t');
+      fileIds[std::stoi(fileId)] = {uint8_t(std::stoi(romSet)), folder, file};
+    }
+  }
+  std::string MakeDatPath(const CDAT_ITEM& item) override {
+    const char* tree = item.romSet == 2 ? "/ROM2/" : item.romSet == 100 ? "/broken/" : "/ROM/";
+    return root + tree + item.folder + "/" + item.file + ".dat";
+  }
+  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size) override {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return FakeHost::ReadWholeFile(path, bytes, size);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    size = uint32_t(bytes.size());
+    return true;
+  }
+  const std::string root = std::string(KESTRUNE_GAMEDATA_DIR) + "/game";
+};
+
+// (texIndex, hideClass, specular) of every part of a mesh, with the mirror flag.
+struct MeshShape {
+  uint8_t mirror;
+  std::vector<std::array<int, 3>> parts;
+};
+std::vector<std::array<int, 3>> Repeat(int n, std::array<int, 3> part) {
+  return std::vector<std::array<int, 3>>(size_t(n), part);
+}
+std::vector<std::array<int, 3>> Concat(std::vector<std::vector<std::array<int, 3>>> runs) {
+  std::vector<std::array<int, 3>> all;
+  for (auto& r : runs) all.insert(all.end(), r.begin(), r.end());
+  return all;
+}
+std::vector<MeshShape> ShapesOf(const CMODEL_SLOT& slot) {
+  std::vector<MeshShape> shapes;
+  for (int32_t m = 0; m < slot.meshCount; ++m) {
+    MeshShape shape{slot.meshCache[m].mirror, {}};
+    for (int32_t p = 0; p < slot.meshCache[m].partCount; ++p) {
+      const CMESH_PART& part = slot.meshCache[m].partCache[p];
+      shape.parts.push_back({part.texIndex, part.hideClass, part.specular});
+    }
+    shapes.push_back(shape);
+  }
+  return shapes;
+}
+void ExpectShapes(const CMODEL_SLOT& slot, const std::vector<MeshShape>& expected,
+                  const std::string& what) {
+  const auto shapes = ShapesOf(slot);
+  ASSERT_EQ(shapes.size(), expected.size()) << what;
+  for (size_t m = 0; m < shapes.size(); ++m) {
+    EXPECT_EQ(shapes[m].mirror, expected[m].mirror) << what << " mesh " << m;
+    EXPECT_EQ(shapes[m].parts, expected[m].parts) << what << " mesh " << m;
+  }
+}
+std::vector<std::string> TextureNames(const CMODEL_SLOT& slot) {
+  std::vector<std::string> names;
+  for (int32_t t = 0; t < slot.textureCount; ++t)
+  {
+    // The game pads names with spaces.
+    std::string name(reinterpret_cast<const char*>(slot.textureCache[t].name),
+                     strnlen(reinterpret_cast<const char*>(slot.textureCache[t].name), 16));
+    name.erase(name.find_last_not_of(' ') + 1);
+    names.push_back(name);
+  }
+  return names;
+}
+
+TEST(GeneratedGameFolder, RaceAndNinePartsLoadAsWritten) {
+  GameFolderHost host;
+  CCHARACTER_MODEL model;
+  model.Initialize(&host);
+  CDAT_ITEM race;
+  race.fileId = 100;  // resolved through the file table
+  ASSERT_TRUE(model.slots[0].LoadDat(race, 1));
+  EXPECT_EQ(host.texts[5200], "1-27-82.dat");
+  EXPECT_EQ(host.texts[3300], "100");
+  EXPECT_EQ(model.boneCount, 16);
+  EXPECT_NEAR(model.centerOffset.y, 0.81f, 1e-5);
+  EXPECT_EQ(TextureNames(model.slots[0]),
+            (std::vector<std::string>{"hum_pants", "hum_cloth", "hum_face", "hum_skin"}));
+  for (int t = 0; t < 4; ++t) EXPECT_NE(model.slots[0].textureCache[t].texture, nullptr);
+  ExpectShapes(model.slots[0],
+               {{0, Concat({Repeat(6, {0, 0, 0}), Repeat(6, {1, 0, 0}), Repeat(6, {2, 0, 1})})},
+                {1, Concat({Repeat(6, {1, 0, 0}), Repeat(12, {3, 0, 0})})},
+                {1, Repeat(19, {0, 0, 0})}},
+               "race");
+  EXPECT_EQ(model.slots[0].meshCache[2].partCache[12].triangleCount, 0);  // the strip of 0
+  EXPECT_EQ(model.slots[0].meshCache[2].singleCache[0].normal, D3DXVECTOR3(0, 0, 0));
+
+  struct Part {
+    uint8_t slot;
+    const char* file;
+    std::vector<MeshShape> shape;
+    bool changed;  // LoadSlot's answer in this order
+  };
+  const std::vector<Part> parts = {
+      {1, "0", {{0, {{0, 6, 0}, {0, 3, 0}}}}, false},
+      {2, "11", {{0, Repeat(24, {0, 0, 0})}}, false},
+      {3, "21", {{0, Repeat(12, {0, 0, 0})}}, true},
+      {4, "30", {{1, Repeat(12, {0, 1, 0})}}, false},
+      {5, "40", {{1, Repeat(12, {0, 1, 0})}}, false},
+      {6, "51", {{1, Repeat(12, {0, 1, 0})}}, false},
+      {7, "61", {{0, Repeat(12, {0, 0, 1})}}, true},
+      {8, "72", {{0, Repeat(6, {0, 0, 0})}}, false},
+      {9, "80", {{0, Repeat(12, {0, 0, 0})}}, false},
+  };
+  for (const Part& p : parts) {
+    CDAT_ITEM item = Item("28", p.file);
+    EXPECT_EQ(model.LoadSlot(p.slot, item, 1), p.changed) << p.file;
+    const CMODEL_SLOT& slot = model.slots[p.slot];
+    EXPECT_EQ(slot.folder, "28");
+    EXPECT_EQ(slot.file, p.file);
+    EXPECT_EQ(host.texts[5200], std::string("1-28-") + p.file + ".dat");
+    EXPECT_EQ(TextureNames(slot),
+              std::vector<std::string>{p.slot == 1 ? std::string("face_0")
+                                                   : "eq_" + std::to_string(p.slot) + "_" + p.file});
+    ExpectShapes(slot, p.shape, p.file);
+    EXPECT_EQ(model.FindSlotOfItem(item), p.slot);
+  }
+  EXPECT_EQ(host.texts[3300], "119");
+  EXPECT_EQ(model.boneCount, 16);  // the bow's skeleton chunk is ignored
+  EXPECT_EQ(model.faceHideLevel, 5);
+  EXPECT_EQ(model.hideHands, 1);
+  EXPECT_EQ(model.hideLowFace, 0);
+  EXPECT_EQ(model.hideLegs, 1);
+  EXPECT_EQ(model.hideFeet, 0);
+  EXPECT_EQ(model.bodyVariant, 2);
+  EXPECT_EQ(model.mainWeaponType, 3);
+  EXPECT_EQ(model.mainWeaponType2, 2);
+  EXPECT_EQ(model.subWeaponFlag, 0);
+  EXPECT_EQ(model.subWeaponType, 2);
+  EXPECT_EQ(model.slots[5].meshCache[0].singleCache[0].normal, D3DXVECTOR3(0, 0, 0));
+}
+
+TEST(GeneratedGameFolder, BrokenDatsLoadSafely) {
+  GameFolderHost host;
+  CCHARACTER_MODEL model;
+  model.Initialize(&host);
+  // broken/manifest.txt: name, path "0/<file>.dat", description.
+  std::map<std::string, std::string> fileOf;
+  std::ifstream manifest(host.root + "/broken/manifest.txt");
+  std::string line;
+  while (std::getline(manifest, line)) {
+    const size_t tab = line.find('\t');
+    const size_t slash = line.find('/', tab);
+    const size_t dot = line.find(".dat", slash);
+    if (tab == std::string::npos || slash == std::string::npos || dot == std::string::npos) continue;
+    fileOf[line.substr(0, tab)] = line.substr(slash + 1, dot - slash - 1);
+  }
+  ASSERT_GE(fileOf.size(), 20u);
+  auto load = [&](uint8_t slot, const std::string& name) {
+    CDAT_ITEM item = Item("0", fileOf.count(name) ? fileOf[name] : name, 100);
+    return model.slots[slot].LoadDat(item, 1);
+  };
+  // Every broken fixture into the model slot and a part slot: nothing read outside (ASan).
+  for (const auto& entry : fileOf)
+    for (uint8_t slot : {uint8_t(0), uint8_t(4)}) EXPECT_TRUE(load(slot, entry.first)) << entry.first;
+
+  ASSERT_TRUE(load(4, "texture_bad_sizes"));
+  EXPECT_EQ(TextureNames(model.slots[4]), (std::vector<std::string>{"ok16", "ok4096"}));
+  ASSERT_TRUE(load(4, "many_textures"));
+  EXPECT_EQ(model.slots[4].textureCount, 256);
+  ASSERT_TRUE(load(4, "texture_after_mesh"));
+  ASSERT_GE(model.slots[4].meshCount, 1);
+  for (int32_t p = 0; p < model.slots[4].meshCache[0].partCount; ++p)
+    EXPECT_EQ(model.slots[4].meshCache[0].partCache[p].texIndex, 0);
+  ASSERT_TRUE(load(4, "exact_end"));
+  EXPECT_EQ(model.slots[4].textureCount, 1);
+  EXPECT_EQ(model.slots[4].meshCount, 1);
+  ASSERT_TRUE(load(4, "length_zero"));
+  EXPECT_EQ(model.slots[4].textureCount, 1);
+  EXPECT_EQ(model.slots[4].meshCount, 0);
+  ASSERT_TRUE(load(4, "texture_only"));
+  EXPECT_TRUE(model.IsSlotEmpty(4));
+  ASSERT_TRUE(load(4, "texture_short_data"));  // short images: names kept, no texture
+  ASSERT_EQ(model.slots[4].textureCount, 3);
+  EXPECT_EQ(model.slots[4].textureCache[0].texture, nullptr);
+  EXPECT_EQ(model.slots[4].textureCache[1].texture, nullptr);
+  EXPECT_NE(model.slots[4].textureCache[2].texture, nullptr);
+  ASSERT_TRUE(load(4, "truncated_mesh"));
+  EXPECT_EQ(model.slots[4].textureCount, 1);
+  EXPECT_EQ(model.slots[4].meshCount, 0);
+  ASSERT_TRUE(load(0, "valid_small"));
+  EXPECT_EQ(model.boneCount, 16);
+  ASSERT_TRUE(load(4, "mesh_bad_indices"));  // drawn with every index checked
+  struct NullTarget : CMODEL_DRAW_TARGET {
+    void SetSpecular(bool) override {}
+    void SetTexture(IDirect3DTexture8*) override {}
+    void DrawTriangleList(const CRENDER_VERTEX*, uint32_t n) override { triangles += n; }
+    uint32_t triangles = 0;
+  } target;
+  model.DrawParts(target);
+  EXPECT_GT(target.triangles, 0u);
+  ASSERT_TRUE(load(0, "skeleton_bad"));  // records past the chunk: the skeleton is stepped over
+  EXPECT_EQ(model.boneCount, 0);
+  ASSERT_TRUE(load(4, "attributes_short"));
+  EXPECT_EQ(model.bodyVariant, 0);
+  EXPECT_FALSE(load(4, "no_such_file"));
+  model.ResetModel(1);
+  EXPECT_EQ(host.factory.Live(), 0);
+  EXPECT_EQ(host.factory.badReleases, 0);
+}
+#endif
 
 }  // namespace
