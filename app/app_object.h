@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/app_services.h"  // Services
 #include "app/pacing.h"
 #include "app/wnd_object.h"
 #include "model/character_model.h"
@@ -53,4 +54,38 @@ class CAPP_OBJECT {
   CCHARACTER_MODEL characterModel;
 
   CFRAME_PACER pacer;
+
+  // Services
+  // Control access by control id. The panel registers each control object under its id (the
+  // Information box under 5500); ids from 3100 to 5900 in steps of 100 can be registered.
+  void RegisterControl(int controlId, CWND_OBJECT* control);
+  void RegisterSpeedLabel(CWND_OBJECT* label) { registeredSpeedLabel = label; }
+  int GetControlValue(int controlId);
+  HWND GetControlHandle(int controlId) const;
+  LRESULT SendControlMessage(int controlId, UINT message, WPARAM wParam, LPARAM lParam);
+  void SetControlText(int controlId, const std::string& text);
+  CDAT_ITEM GetRaceItem();
+  void UpdateMotionSpeed();
+  // Equipment sets: the race or NPC model and the nine parts, in slot order.
+  void ApplyEquipmentItems(const CDAT_ITEM (&items)[EQUIPMENT_ENTRY_COUNT]);
+  void CollectEquipmentItems(CDAT_ITEM (&items)[EQUIPMENT_ENTRY_COUNT]);
+  bool SaveEquipmentSet();
+  bool DeleteEquipmentSet();
+  // Files, folders and DAT paths.
+  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size);
+  std::string MakeDatPath(const CDAT_ITEM& item) const;
+  bool ResolveItemFile(CDAT_ITEM& item) const;
+  void ResolveItemFileId(CDAT_ITEM& item) const;
+  void SetGamePath(const std::string& text);
+  void SetOriginalDatPath(const std::string& text);
+  void FindGameFolder();
+  // Loads the file-id table from the game folder through ReadWholeFile; keeps and returns the
+  // result in fileTableResult.
+  uint8_t LoadFileTable();
+
+  static const int CONTROL_SLOT_COUNT = 29;  // ids 3100 .. 5900
+  CWND_OBJECT* controls[CONTROL_SLOT_COUNT] = {};
+  CWND_OBJECT* registeredSpeedLabel = nullptr;
+  CAPP_MODEL_HOST modelHost{this};
+  // End of Services
 };

@@ -89,8 +89,6 @@ int CAPP_OBJECT::RunMenuDialog(UINT) { return 0; }
 
 bool CAPP_OBJECT::ConvertMqoToDat() { return true; }
 
-void CAPP_OBJECT::ShowInfo(const char*) {}
-
 void CAPP_OBJECT::ChooseBackgroundColor() {
   const uint32_t c = view.backgroundColor;
   const COLORREF initial = RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);

@@ -1,0 +1,297 @@
+// The application's services: control access by control id, the Information box, the
+// motion-speed label, the equipment-set actions, whole-file reading, DAT paths and folders.
+#include "app/app_services.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <vector>
+
+#include "app/app_object.h"
+#include "app/common.h"
+#include "app/dat_path.h"
+#include "app/info_text.h"
+#include "app/settings.h"
+#include "app/settings_store.h"
+
+namespace {
+
+// Slot of a control id in the table, -1 for an id that cannot be registered.
+int ControlSlot(int controlId) {
+  if (controlId < 3100 || controlId > 5900 || controlId % 100 != 0) return -1;
+  return (controlId - 3100) / 100;
+}
+
+// Ids whose window the services hand out: 3100 to 5100, the DAT-name label 5200, and the
+// "Save", "Del" and "Edit" buttons. "Set to MQO", "DAT to MQO", the Information box and
+// "clear" are not addressable.
+bool IsAddressable(int controlId) {
+  if (ControlSlot(controlId) < 0) return false;
+  return controlId <= 5200 || (controlId >= 5600 && controlId <= 5800);
+}
+
+bool IsRowList(int controlId) {
+  return controlId == CONTROL_ID_RACE_LIST ||
+         (controlId >= CONTROL_ID_FIRST_PART_LIST && controlId <= CONTROL_ID_MOTION_TYPE_LIST);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Control access
+
+void CAPP_OBJECT::RegisterControl(int controlId, CWND_OBJECT* control) {
+  const int slot = ControlSlot(controlId);
+  if (slot >= 0) controls[slot] = control;
+}
+
+HWND CAPP_OBJECT::GetControlHandle(int controlId) const {
+  if (!IsAddressable(controlId)) return nullptr;
+  const CWND_OBJECT* control = controls[ControlSlot(controlId)];
+  return control ? control->window : nullptr;
+}
+
+int CAPP_OBJECT::GetControlValue(int controlId) {
+  const HWND window = GetControlHandle(controlId);
+  if (!window) return 0;
+  CWND_OBJECT* control = controls[ControlSlot(controlId)];
+  if (controlId == CONTROL_ID_NPC_RADIO || controlId == CONTROL_ID_PC_RADIO) {
+    if (auto* radio = dynamic_cast<CCHECK_CONTROL*>(control)) return radio->IsChecked() ? 1 : 0;
+    return SendMessageA(window, BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
+  }
+  if (IsRowList(controlId)) {
+    if (auto* list = dynamic_cast<CITEM_LIST_CONTROL*>(control)) return list->GetCurSel();
+    return static_cast<int>(SendMessageA(window, CB_GETCURSEL, 0, 0));
+  }
+  if (controlId == CONTROL_ID_SPEED_SLIDER) {
+    if (auto* slider = dynamic_cast<CPOSITION_CONTROL*>(control)) return slider->GetPos();
+    return static_cast<int>(SendMessageA(window, TBM_GETPOS, 0, 0));
+  }
+  return 0;
+}
+
+LRESULT CAPP_OBJECT::SendControlMessage(int controlId, UINT message, WPARAM wParam,
+                                        LPARAM lParam) {
+  const HWND window = GetControlHandle(controlId);
+  if (!window) return 0;
+  if (message != WM_ENABLE) return SendMessageA(window, message, wParam, lParam);
+  // WM_ENABLE is carried out, not sent: the system then sends the control its own WM_ENABLE.
+  if (lParam != 0) return IsWindowEnabled(window);
+  return EnableWindow(window, static_cast<BOOL>(wParam));
+}
+
+void CAPP_OBJECT::SetControlText(int controlId, const std::string& text) {
+  const HWND window = GetControlHandle(controlId);
+  if (window) SetWindowTextA(window, text.c_str());
+}
+
+CDAT_ITEM CAPP_OBJECT::GetRaceItem() {
+  auto* list = dynamic_cast<CITEM_LIST_CONTROL*>(controls[ControlSlot(CONTROL_ID_RACE_LIST)]);
+  return list ? list->GetSelectedItem() : CDAT_ITEM();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Information box and motion speed
+
+void CAPP_OBJECT::ShowInfo(const char* text) {
+  const CWND_OBJECT* box = controls[ControlSlot(CONTROL_ID_INFO_BOX)];
+  const HWND window = box ? box->window : nullptr;
+  if (!window) return;
+  std::string current;
+  if (text && text[0] != '\\') {
+    // The whole content: a bounded read would cut off the newest paragraphs.
+    const int length = GetWindowTextLengthA(window);
+    if (length > 0) {
+      std::vector<char> buffer(static_cast<size_t>(length) + 1);
+      const int got = GetWindowTextA(window, buffer.data(), length + 1);
+      current.assign(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+    }
+  }
+  const INFO_TEXT_UPDATE update = ComposeInfoText(current, text);
+  SetWindowTextA(window, update.content.c_str());
+  if (!update.scroll) return;
+  const LRESULT lines = SendMessageA(window, EM_GETLINECOUNT, 0, 0);
+  for (LRESULT i = 0; i < lines; ++i) SendMessageA(window, EM_SCROLL, SB_LINEDOWN, 0);
+}
+
+void CAPP_OBJECT::UpdateMotionSpeed() {
+  // Without a slider the speed stays normal.
+  int position = -1;
+  if (GetControlHandle(CONTROL_ID_SPEED_SLIDER)) position = GetControlValue(CONTROL_ID_SPEED_SLIDER);
+  if (registeredSpeedLabel && registeredSpeedLabel->window)
+    SetWindowTextA(registeredSpeedLabel->window, MotionSpeedLabel(position).c_str());
+  view.motionSpeedFactor = MotionSpeedFactor(position);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Equipment sets
+
+void CAPP_OBJECT::ApplyEquipmentItems(const CDAT_ITEM (&items)[EQUIPMENT_ENTRY_COUNT]) {
+  for (int k = 0; k < EQUIPMENT_ENTRY_COUNT; ++k) {
+    const int id = k == 0 ? CONTROL_ID_RACE_LIST : CONTROL_ID_FIRST_PART_LIST + 100 * (k - 1);
+    if (auto* list = dynamic_cast<CITEM_LIST_CONTROL*>(controls[ControlSlot(id)]))
+      list->SetPendingItem(items[k]);
+  }
+  // The race list refills with its PC-mode rows and the cascade reloads every part list.
+  SendControlMessage(CONTROL_ID_RACE_LIST, WM_APP, 0, 0);
+}
+
+void CAPP_OBJECT::CollectEquipmentItems(CDAT_ITEM (&items)[EQUIPMENT_ENTRY_COUNT]) {
+  for (int k = 0; k < EQUIPMENT_ENTRY_COUNT; ++k) {
+    const int id = k == 0 ? CONTROL_ID_RACE_LIST : CONTROL_ID_FIRST_PART_LIST + 100 * (k - 1);
+    auto* list = dynamic_cast<CITEM_LIST_CONTROL*>(controls[ControlSlot(id)]);
+    items[k] = list ? list->GetSelectedItem() : CDAT_ITEM();
+  }
+}
+
+bool CAPP_OBJECT::SaveEquipmentSet() {
+  // TODO(saved sets): show the set-name dialog (CDLG_SETITEMNAME, owner this, parent the main
+  // window; 0 = Cancel -> return false), name := its text or UNNAMED_SET_NAME when empty,
+  // entries from CollectEquipmentItems, then CSET_COMBO::AddSet on the saved-set list and
+  // return true. Neither the dialog nor the set type exists yet: nothing is saved.
+  return false;
+}
+
+bool CAPP_OBJECT::DeleteEquipmentSet() {
+  auto* sets = dynamic_cast<CSET_LIST_CONTROL*>(controls[ControlSlot(CONTROL_ID_SAVED_SET_LIST)]);
+  if (!sets) return false;  // no saved-set list to delete from
+  if (MessageBoxA(mainWindow.window, DELETE_SET_QUESTION, DELETE_SET_CAPTION,
+                  MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    return false;
+  sets->DeleteSelectedSet();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files, folders and DAT paths
+
+bool CAPP_OBJECT::ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                                uint32_t& size) {
+  static const DWORD ATTEMPTS[] = {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_ARCHIVE,
+                                   FILE_ATTRIBUTE_READONLY};
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (DWORD attributes : ATTEMPTS) {
+    file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                       attributes, nullptr);
+    if (file != INVALID_HANDLE_VALUE) break;
+  }
+  if (file == INVALID_HANDLE_VALUE) {
+    ShowInfo(datpath::FileNotFoundText(path).c_str());
+    return false;
+  }
+  // The full size: an unknown or too large size is refused before any allocation.
+  LARGE_INTEGER fullSize;
+  if (!GetFileSizeEx(file, &fullSize) || fullSize.QuadPart < 0 ||
+      !datpath::IsReadableFileSize(static_cast<uint64_t>(fullSize.QuadPart))) {
+    CloseHandle(file);
+    bytes.clear();
+    size = 0;
+    ShowInfo(datpath::FileNotFoundText(path).c_str());
+    return false;
+  }
+  size = static_cast<uint32_t>(fullSize.QuadPart);
+  bytes.resize(size);
+  uint32_t total = 0;
+  while (total < size) {
+    DWORD got = 0;
+    if (!ReadFile(file, bytes.data() + total, size - total, &got, nullptr) || got == 0) break;
+    total += got;
+  }
+  CloseHandle(file);
+  if (total == size) return true;
+  ShowInfo(datpath::FileNotFoundText(path).c_str());
+  return false;
+}
+
+std::string CAPP_OBJECT::MakeDatPath(const CDAT_ITEM& item) const {
+  return datpath::MakeDatPath(item, gameFolder, originalDatFolder);
+}
+
+bool CAPP_OBJECT::ResolveItemFile(CDAT_ITEM& item) const {
+  return datpath::ResolveItemFile(fileTable, item);
+}
+
+void CAPP_OBJECT::ResolveItemFileId(CDAT_ITEM& item) const {
+  datpath::ResolveItemFileId(fileTable, item);
+}
+
+uint8_t CAPP_OBJECT::LoadFileTable() {
+  fileTable.SetOwner(this).SetReader(
+      [this](const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size) {
+        return ReadWholeFile(path, bytes, size);
+      });
+  fileTableResult = fileTable.Load(gameFolder);
+  return fileTableResult;
+}
+
+void CAPP_OBJECT::SetGamePath(const std::string& text) {
+  // The key keeps the text as given (without control characters): an empty one makes the next
+  // start search the registry again.
+  CPROFILE_STORE store(SettingsPath());
+  gameFolder = SetGameFolderSetting(store, text, [this] {
+    FindGameFolder();
+    return gameFolder;
+  });
+  LoadFileTable();
+}
+
+void CAPP_OBJECT::SetOriginalDatPath(const std::string& text) {
+  CPROFILE_STORE store(SettingsPath());
+  originalDatFolder = SetOriginalDatFolderSetting(store, text);
+}
+
+void CAPP_OBJECT::FindGameFolder() {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, datpath::GAME_REGISTRY_KEY, 0, KEY_READ, &key) !=
+      ERROR_SUCCESS) {
+    gameFolder.clear();
+    return;
+  }
+  std::vector<char> buffer(32768);
+  DWORD type = 0;
+  DWORD length = static_cast<DWORD>(buffer.size());
+  std::string folder;
+  const LONG result = RegQueryValueExA(key, datpath::GAME_REGISTRY_VALUE, nullptr, &type,
+                                       reinterpret_cast<BYTE*>(buffer.data()), &length);
+  if (length > buffer.size()) length = static_cast<DWORD>(buffer.size());
+  if (result == ERROR_SUCCESS && datpath::RegistryValueToFolder(type, buffer.data(), length, folder)) {
+    gameFolder = folder;
+  } else {
+    MessageBoxA(mainWindow.window, datpath::GAME_NOT_FOUND_TEXT, datpath::GAME_NOT_FOUND_CAPTION,
+                MB_OK | MB_ICONWARNING);
+    gameFolder = programFolder;
+  }
+  RegCloseKey(key);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The character model's host
+
+bool CAPP_MODEL_HOST::ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                                    uint32_t& size) {
+  return app->ReadWholeFile(path, bytes, size);
+}
+
+std::string CAPP_MODEL_HOST::MakeDatPath(const CDAT_ITEM& item) { return app->MakeDatPath(item); }
+
+bool CAPP_MODEL_HOST::ResolveItemFile(CDAT_ITEM& item) { return app->ResolveItemFile(item); }
+
+void CAPP_MODEL_HOST::ResolveItemFileId(CDAT_ITEM& item) { app->ResolveItemFileId(item); }
+
+void CAPP_MODEL_HOST::ShowInfo(const char* text) { app->ShowInfo(text); }
+
+void CAPP_MODEL_HOST::SetControlText(int controlId, const std::string& text) {
+  app->SetControlText(controlId, text);
+}
+
+bool CAPP_MODEL_HOST::IsMenuChecked(unsigned commandId) { return app->IsMenuChecked(commandId); }
+
+int CAPP_MODEL_HOST::GetControlValue(int controlId) { return app->GetControlValue(controlId); }
+
+float CAPP_MODEL_HOST::GetMsPerFrame() { return app->view.msPerFrame; }
+
+float CAPP_MODEL_HOST::GetMotionSpeedFactor() { return app->view.motionSpeedFactor; }
+
+CTEXTURE_FACTORY* CAPP_MODEL_HOST::GetTextureFactory() {
+  return app->view.device ? &app->view : nullptr;
+}
