@@ -9,6 +9,7 @@
 #include "app/app_services.h"  // Services
 #include "app/pacing.h"
 #include "app/wnd_object.h"
+#include "panel/panel_window.h"  // Panel
 #include "model/character_model.h"
 #include "model/file_table.h"
 #include "view/view_window.h"
@@ -37,6 +38,31 @@ class CAPP_OBJECT {
 
   // Members in their construction order.
   CMAIN_WINDOW mainWindow;
+  // Panel: the panel window and every control object on it, in panel order.
+  CPANEL_WINDOW panel;
+  CSTATIC_OBJECT datNameLabel;  // window id 3000, addressed as 5200
+  CRADIO_OBJECT npcRadio;
+  CRADIO_OBJECT pcRadio;
+  CNUMBER_EDIT fileIdDisplay;
+  CUPDOWN_OBJECT fileIdUpDown;
+  CCOMBO_OBJECT raceList;
+  CSET_COMBO setList;
+  CCONTROL_OBJECT saveButton;
+  CCONTROL_OBJECT delButton;
+  CCONTROL_OBJECT editButton;
+  CCOMBO_OBJECT partLists[9];  // Face, Head, Body, Hands, Legs, Feet, Main, Sub, Ranged
+  CCOMBO_OBJECT motionTypeList;
+  CMOTION_COMBO motionList;
+  CNUMBER_EDIT frameDisplay;
+  CUPDOWN_OBJECT frameUpDown;
+  CCONTROL_OBJECT stopButton;
+  CSTATIC_OBJECT motionSpeedLabel;
+  CTRACKBAR_OBJECT speedSlider;
+  CCONTROL_OBJECT setToMqoButton;
+  CCONTROL_OBJECT datToMqoButton;
+  CCONTROL_OBJECT infoBox;
+  CCONTROL_OBJECT clearButton;
+  // End of Panel
   uint16_t framePeriod = 100;
   uint8_t frameRate = 30;
   COLORREF customColors[16] = {};
