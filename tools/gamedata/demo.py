@@ -6,6 +6,7 @@ import math
 import os
 import struct
 
+import datinfo
 import gamedata as g
 
 TABLE_COUNT = 3000
@@ -736,6 +737,7 @@ def manifest(game):
     for key in sorted(game.files):
         rom, folder, file = key
         item = dict(game.info[key])
+        item["content"] = datinfo.summarize(game.files[key], item.get("slot", 0))
         item.update(romSet=rom, folder=folder, file=file,
                     path=("ROM" if rom == 1 else "ROM2") + "/%d/%d.dat" % (folder, file),
                     size=len(game.files[key]))
@@ -810,6 +812,18 @@ def write_game(root):
         lines.append("\t".join([f["path"], str(f["romSet"]), str(f["folder"]), str(f["file"]),
                                 str(f["fileId"]), f["kind"], f.get("label", f.get("slotName", ""))]))
     write_file(os.path.join(root, "manifest.txt"), ("\n".join(lines) + "\n").encode("ascii"))
+    parts = ["# path\tslot\tmesh\tpart\ttexIndex\thideClass\tspecular\ttriangles\tmirror\tmeshKind"]
+    textures = ["# path\tindex\tname\twidth\theight\tformat"]
+    for f in man["files"]:
+        c = f["content"]
+        for i, t in enumerate(c["textures"]):
+            textures.append("\t".join([f["path"], str(i), t["name"], str(t["width"]), str(t["height"]), t["format"]]))
+        for mi, m in enumerate(c["meshes"]):
+            for pi, p in enumerate(m["parts"]):
+                parts.append("\t".join(str(x) for x in (f["path"], f.get("slot", 0), mi, pi, p["texIndex"], p["hideClass"],
+                                                         p["specular"], p["triangles"], m["mirror"], m["kind"])))
+    write_file(os.path.join(root, "manifest_parts.txt"), ("\n".join(parts) + "\n").encode("ascii"))
+    write_file(os.path.join(root, "manifest_textures.txt"), ("\n".join(textures) + "\n").encode("ascii"))
     write_fixtures(os.path.join(root, "broken"))
     return game
 
