@@ -448,7 +448,7 @@ def equipment(fig):
                              [((0, -1.93, 0), (0.14, 0.035, 0.15), HEAD), ((0, -1.99, 0), (0.09, 0.05, 0.09), HEAD)],
                              extra=[g.attributes_chunk(b19=5, b21=1, b22=5, b25=2)],
                              note="meshKind 0; an item-attribute chunk (19=5, 21=1, 25=2) that the Head slot ignores"))
-    items.append(simple_item(fig, 2, 11, "Purple Hood", "dxt1", checker(0xFF602080, 0xFF401060, 4),
+    items.append(simple_item(fig, 2, 11, "Purple Hood, lined", "dxt1", checker(0xFF602080, 0xFF401060, 4),
                              [((0, -1.92, 0.0), (0.145, 0.03, 0.15), HEAD), ((0, -1.78, -0.14), (0.145, 0.16, 0.02), HEAD),
                               ((0.14, -1.78, 0), (0.015, 0.16, 0.15), HEAD), ((-0.14, -1.78, 0), (0.015, 0.16, 0.15), HEAD)],
                              kind=5, note="meshKind 5: faceHideLevel 5 hides the lower face part (class 3)"))
@@ -771,7 +771,11 @@ def program_files(game):
     items = [game.info[k] | dict(key=k) for k in sorted(game.info) if game.info[k]["kind"] == "equipment"]
     for slot in range(1, 10):
         lines = ["; %s %s list" % (RACE_STEM, SLOT_NAMES[slot])]
+        if slot == 2:
+            lines.append("[a section line, ignored in a List file]")
         lines += [list_line(it["key"][1], it["key"][2], it["label"]) for it in items if it["slot"] == slot]
+        if slot == 6:
+            lines.append("a line without separators is skipped")
         out["List/" + RACE_STEM + LIST_SUFFIX[slot]] = lines
     ws = [game.info[k] | dict(key=k) for k in sorted(game.info) if game.info[k]["kind"] == "weaponskill"]
     out["List/" + RACE_STEM + "_WS.lst"] = ["; %s weapon skills" % RACE_STEM] + [

@@ -203,7 +203,7 @@ class RaceModelTest(Base):
             self.assertTrue(raw.endswith(b"\r\n"))
             rows = []
             for line in raw.decode("ascii").split("\r\n"):
-                if not line or line[0] in ";[":
+                if not line or line[0] in ";[" or "-" not in line or "," not in line.split("-", 1)[1]:
                     continue
                 folder, rest = line.split("-", 1)
                 file, label = rest.split(",", 1)
