@@ -882,6 +882,25 @@ def fixtures():
     out["skeleton_bad"] = (g.dat([
         g.skeleton_chunk(fig.sk.records()[:3] + [(200, g.Q_IDENTITY, (0.0, 0.0, 0.0))], declared_count=40),
         mesh.chunk()]), "skeleton declares 40 bones but holds 4; bone 3 has parent 200")
+    def marked(x, y):
+        if y == 0:
+            return 0xFFFF0000 if x < 8 else 0x00FF0000  # top row: opaque red, then transparent red
+        if (x, y) == (15, 15):
+            return 0xFF00FF00
+        return 0xFF0000FF
+    out["texture_orientation"] = (g.dat([
+        g.texture_chunk("pal_marked", 16, 16, "pal", marked),
+        g.texture_chunk("dxt1_marked", 16, 16, "dxt1",
+                        lambda x, y: 0xFFFF0000 if x < 4 and y < 4 else 0xFF0000FF),
+        g.texture_chunk("dxt3_marked", 16, 16, "dxt3",
+                        lambda x, y: 0x00FFFFFF if x >= 12 and y < 4 else 0xFF00FF00)]),
+        "orientation marks: paletted 16x16 whose top texture row is 0xFFFF0000 at x 0..7 and 0x00FF0000 at x 8..15, "
+        "texel (15,15) 0xFF00FF00, the rest 0xFF0000FF (stored bottom row first); DXT1 16x16 whose first block "
+        "(top left) is red, the rest blue; DXT3 16x16 whose fourth block (top right) has alpha 0, the rest green")
+    out["skeleton_forward_parent"] = (g.dat([g.skeleton_chunk([
+        (0, g.Q_IDENTITY, (0.0, 0.0, 0.0)), (0, g.Q_IDENTITY, (0.0, -1.0, 0.0)),
+        (3, g.Q_IDENTITY, (0.0, -0.5, 0.0)), (1, g.Q_IDENTITY, (0.0, -0.25, 0.0))])]),
+        "4 bones; bone 2 names the later bone 3 as its parent (bone 1 at y -1, bone 3 at y -0.25 under bone 1, bone 2 at y -0.5 under bone 3)")
     out["mesh_bad_offsets"] = (g.dat([tex, skel, _mesh_bad_offsets(mesh)]),
                                "mesh whose command-list, counts, bone-word and vertex offsets point past the chunk")
     out["mesh_bad_indices"] = (g.dat([tex, skel, _mesh_bad_indices(fig)]),
