@@ -716,7 +716,7 @@ def build_game():
     sentinel, sfig = npc_humanoid("sent", 1.1, 1.0, (0xFF909090, 0xFF505050, 0xFFC0A000))
     game.add(1, NPC_FOLDER, 4, sentinel, "npc", fid=2799, label="Demo Sentinel", bones=len(sfig.sk),
              note="at the last id of the searched range")
-    imp, ifig = npc_humanoid("imp ", 0.6, 1.2, (0xFFA02020, 0xFF601010, 0xFF202020))
+    imp, ifig = npc_humanoid("imp", 0.6, 1.2, (0xFFA02020, 0xFF601010, 0xFF202020))
     game.add(2, NPC2_FOLDER, 0, imp, "npc", fid=1500, label="Demo Imp (ROM2)", bones=len(ifig.sk),
              note="only in the ROM2 tables")
     imp2, _ = npc_humanoid("impb", 0.7, 1.0, (0xFF20A020, 0xFF106010, 0xFF202020))
