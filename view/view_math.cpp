@@ -1,7 +1,6 @@
 #include "view/view_math.h"
 
 #include <cstdio>
-#include <cstring>
 
 float ViewAspect(int32_t clientWidth, int32_t clientHeight) {
   if (clientWidth <= 0 || clientHeight <= 0) return 1.0f;
@@ -11,7 +10,7 @@ float ViewAspect(int32_t clientWidth, int32_t clientHeight) {
 namespace {
 
 void Set(CRENDER_VERTEX& v, float x, float y, float z, uint32_t color) {
-  std::memset(&v, 0, sizeof v);
+  v = CRENDER_VERTEX();
   v.position = D3DXVECTOR3(x, y, z);
   v.color = color;
 }
