@@ -352,6 +352,34 @@ class FixtureWalkTest(Base):
                 self.assertEqual(end == len(data), whole)
 
 
+class MotionPlanTest(unittest.TestCase):
+    """The writer's reading of the race tables, against worked examples."""
+
+    def numbers(self, r, *attrs):
+        import gamedata
+        return [(c, n) for c, n, _ in gamedata.race_motion_plan(r, *attrs)]
+
+    def test_paths(self):
+        import gamedata
+        for n, path in ((27082, (27, 82)), (60128, (61, 0)), (60255, (61, 127)), (61008, (61, 8)), (108100, (108, 100))):
+            self.assertEqual(gamedata.motion_dat_path(n), path)
+
+    def test_examples(self):
+        self.assertEqual(self.numbers(0), HUME_M_ALL_ZERO)
+        galka = [n for c, n in self.numbers(7, 0, 0x03) if c == 2][:2]
+        self.assertEqual([motion_path(n) for n in galka], [(60, 115), (60, 123)])
+        galka15 = [n for c, n in self.numbers(7, 2, 0x0F) if c == 2][:2]
+        self.assertEqual(motion_path(galka15[1]), (61, 14))
+        elvaan_f = {w: [n for c, n in self.numbers(3, 0, w) if c == 2][:2] for w in (6, 7, 10)}
+        self.assertEqual(elvaan_f[6], [46057 + 4, 46057 + 6 + 4])
+        self.assertEqual([motion_path(n) for n in elvaan_f[7]], [(99, 21), (99, 23)])
+        self.assertEqual(elvaan_f[10], [46057 + 5, 46057 + 6 + 5])
+        common = [n for c, n in self.numbers(0, 0, 0, 1) if c == 1]
+        self.assertEqual(common, [27082, 27084, 27085])
+        self.assertEqual(len(self.numbers(0, 0, 0, 1)), 33)   # no sub-weapon files
+        self.assertEqual(len(self.numbers(0, 0, 0, 0, 4)), 33)  # sub type not below K
+
+
 class DeterminismTest(unittest.TestCase):
     def digest(self, root):
         h = hashlib.sha256()
