@@ -11,10 +11,6 @@ def u32(b, o):
     return struct.unpack_from("<I", b, o)[0]
 
 
-def i32(b, o):
-    return struct.unpack_from("<i", b, o)[0]
-
-
 def f32(b, o):
     return struct.unpack_from("<f", b, o)[0]
 

@@ -707,10 +707,10 @@ def build_game():
              note="two skeleton chunks (8 + 8 bones), motions in its own DAT")
     game.add(1, NPC_FOLDER, 1, npc_motion_only(), "npc-motion-only", fid=1301,
              note="motion chunks only: no mesh, the file-id display skips it")
-    slime, ssk = npc_slime()
+    slime, _ = npc_slime()
     game.add(1, NPC_FOLDER, 2, slime, "npc", fid=1302, label="Demo Slime", bones=1,
              note="one bone (centre offset 0), DXT3 with transparent corners, no motions")
-    lantern, lsk = npc_lantern()
+    lantern, _ = npc_lantern()
     game.add(1, NPC_FOLDER, 3, lantern, "npc", fid=1310, label="Demo Lantern", bones=2,
              note="meshes but no texture chunk")
     sentinel, sfig = npc_humanoid("sent", 1.1, 1.0, (0xFF909090, 0xFF505050, 0xFFC0A000))

@@ -64,11 +64,6 @@ def chunk(name, ctype, body, high_bits=0, length_units=None):
     return name4(name) + struct.pack("<I", word) + b"\0" * 8 + data[16:]
 
 
-def body_at(size):
-    """A zeroed chunk image addressed by chunk offsets; body = image[16:]."""
-    return bytearray(size)
-
-
 def dat(chunks):
     return b"".join(chunks)
 

@@ -4,7 +4,6 @@
 import hashlib
 import json
 import os
-import struct
 import subprocess
 import sys
 import tempfile
