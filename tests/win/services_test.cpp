@@ -82,6 +82,13 @@ class FakeList : public RecordingControl, public CITEM_LIST_CONTROL {
   bool pendingSet = false;
 };
 
+// A saved-set list as the services see it.
+class FakeSetList : public RecordingControl, public CSET_LIST_CONTROL {
+ public:
+  void DeleteSelectedSet() override { ++deletions; }
+  int deletions = 0;
+};
+
 void RegisterRecordingClass() {
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof wc;
@@ -96,10 +103,10 @@ bool CreateRecording(CWND_OBJECT& object) {
                        GetModuleHandleA(nullptr), true);
 }
 
-// Watches for message boxes of this process, records caption and text, and answers OK.
+// Watches for message boxes of this process, records caption and text, and answers them.
 class BoxWatcher {
  public:
-  BoxWatcher() : thread([this] { Run(); }) {}
+  explicit BoxWatcher(int answerWith = IDOK) : answer(answerWith), thread([this] { Run(); }) {}
   ~BoxWatcher() { Stop(); }
   void Stop() {
     stop = true;
@@ -120,7 +127,7 @@ class BoxWatcher {
       watcher->captions.push_back(WindowText(window));
       const HWND text = GetDlgItem(window, 0xFFFF);
       watcher->texts.push_back(text ? WindowText(text) : std::string());
-      PostMessageA(window, WM_COMMAND, IDOK, 0);
+      PostMessageA(window, WM_COMMAND, watcher->answer, 0);
     }
     return TRUE;
   }
@@ -136,6 +143,7 @@ class BoxWatcher {
       Sleep(5);
     }
   }
+  int answer;
   std::vector<HWND> seen;
   std::atomic<bool> stop{false};
   std::thread thread;
@@ -579,6 +587,28 @@ TEST_F(ServicesControls, EquipmentItemsGoToThePendingRowsAndTheRaceListRefills) 
   EXPECT_FALSE(app.SaveEquipmentSet());
   EXPECT_FALSE(app.DeleteEquipmentSet());
   for (FakeList& l : lists) DestroyWindow(l.window);
+}
+
+TEST_F(ServicesControls, DeletingASetAsksFirst) {
+  RegisterRecordingClass();
+  FakeSetList sets;
+  ASSERT_TRUE(CreateRecording(sets));
+  app.RegisterControl(CONTROL_ID_SAVED_SET_LIST, &sets);
+  struct Case {
+    int answer;
+    bool result;
+    int deletions;
+  } cases[] = {{IDNO, false, 0}, {IDYES, true, 1}};
+  for (const Case& c : cases) {
+    BoxWatcher boxes(c.answer);
+    EXPECT_EQ(app.DeleteEquipmentSet(), c.result);
+    boxes.Stop();
+    EXPECT_EQ(sets.deletions, c.deletions);
+    ASSERT_EQ(boxes.captions.size(), 1u);
+    EXPECT_EQ(boxes.captions[0], "Confirm");
+    EXPECT_EQ(boxes.texts[0], "Are you sure you want to delete this equipment set?");
+  }
+  DestroyWindow(sets.window);
 }
 
 // ---------------------------------------------------------------------------------------------
