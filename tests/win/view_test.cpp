@@ -14,6 +14,7 @@
 #include "app/menu_ids.h"
 #include "d3dx/d3dx8_image.h"
 #include "imgctl/bmp_reader.h"
+#include "tests/unit/model_fixtures.h"
 #include "view/view_math.h"
 #include "view/view_window.h"
 
@@ -632,6 +633,106 @@ TEST_F(ViewTest, AxisLinesShowWhereTheirAxesPoint) {
   ASSERT_EQ(image.width, VIEW_W);
   EXPECT_TRUE(AnyAround(image, right.x, right.y, IsRed));
   EXPECT_EQ(State(D3DRS_LIGHTING), DWORD(TRUE));
+}
+
+// A lost device that cannot be used until it is reset: the next frame resets it with the
+// creation parameters, sets the whole device state again and draws.
+TEST_F(ViewTest, FrameResetsADeviceThatNeedsAReset) {
+  CreateView(false);
+  CVIEW_WINDOW& v = app.view;
+  Check(IDM_LIGHTING, true);
+  v.SetLighting(true);
+  v.SetDimTextures(true);
+  // A reset fails while a default-pool resource lives; the device then waits for a reset.
+  IDirect3DVertexBuffer8* buffer = nullptr;
+  ASSERT_EQ(v.device->CreateVertexBuffer(1024, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &buffer), D3D_OK);
+  D3DPRESENT_PARAMETERS same = v.presentParameters;
+  ASSERT_LT(v.device->Reset(&same), 0);
+  const HRESULT state = v.device->TestCooperativeLevel();
+  if (state != D3DERR_DEVICENOTRESET) GTEST_SKIP() << "this device does not report a lost state";
+  // While the reset cannot succeed, frames draw nothing and take no screenshot.
+  Format(IDM_SHOT_BMP);
+  Focus();
+  Keys({VK_F11});
+  v.RenderFrame();
+  ClearKeys();
+  v.RenderFrame();
+  EXPECT_TRUE(ListShots().empty());
+  EXPECT_EQ(v.device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  buffer->Release();
+  const RgbImage image = ShotFrame();
+  EXPECT_EQ(v.device->TestCooperativeLevel(), D3D_OK);
+  ASSERT_EQ(image.width, VIEW_W);
+  ASSERT_EQ(image.height, VIEW_H);
+  EXPECT_TRUE(Near(PixelAt(image, 0, 0), BACKGROUND));
+  ExpectDeviceState(*this, v);
+  EXPECT_EQ(State(D3DRS_LIGHTING), DWORD(TRUE));
+  EXPECT_EQ(Stage(D3DTSS_COLOROP), DWORD(D3DTOP_MODULATE));
+}
+
+// ---- the character model in the frame ----
+
+// The model host of the model tests, with the view as its texture factory.
+class ViewModelHost : public modeltest::FakeHost {
+ public:
+  explicit ViewModelHost(CVIEW_WINDOW* v) : view(v) {}
+  CTEXTURE_FACTORY* GetTextureFactory() override { return view; }
+  CVIEW_WINDOW* view;
+};
+
+// One bone and a textured quad from -0.5 to 0.5 in x and y on z = 0, solid blue.
+modeltest::Bytes QuadDat() {
+  using namespace modeltest;
+  MeshSpec mesh;
+  const uint16_t bone0 = BoneWord(0, 0, 0);
+  mesh.singles = {SingleSpec{{-0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
+                  SingleSpec{{0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
+                  SingleSpec{{-0.5f, 0.5f, 0}, {0, 0, -1}, bone0},
+                  SingleSpec{{0.5f, 0.5f, 0}, {0, 0, -1}, bone0}};
+  mesh.commands.Texture("blue")
+      .List({{{0, 1, 2}, {0, 0, 1, 0, 0, 1}}, {{1, 3, 2}, {1, 0, 1, 1, 0, 1}}})
+      .End();
+  Bytes blocks;
+  for (int b = 0; b < 16; ++b) {
+    const uint8_t block[8] = {0x1F, 0x00, 0x00, 0x00, 0, 0, 0, 0};
+    blocks.insert(blocks.end(), block, block + 8);
+  }
+  return Join({TextureChunk("blue", 16, 16, DXT1_WORD, blocks),
+               SkeletonChunk({BoneSpec{0, {0, 0, 0, 1}, {0, 0, 0}}}), MeshChunk(mesh)});
+}
+
+TEST_F(ViewTest, ModelCoversTheCentreOverTheBackgroundAndDrawsGreenInWireframe) {
+  CreateView(false);
+  ViewModelHost host(&app.view);
+  CCHARACTER_MODEL& model = app.characterModel;
+  model.Initialize(&host);
+  host.AddDat("1", "1", QuadDat());
+  CDAT_ITEM item = modeltest::Item("1", "1");
+  ASSERT_TRUE(model.slots[0].LoadDat(item, 1));
+  ASSERT_EQ(model.slots[0].textureCount, 1);
+  ASSERT_NE(model.slots[0].textureCache[0].texture, nullptr);
+
+  RgbImage image = ShotFrame();
+  ASSERT_EQ(image.width, VIEW_W);
+  EXPECT_TRUE(IsBlue(PixelAt(image, VIEW_W / 2, VIEW_H / 2)));
+  for (POINT p : {POINT{0, 0}, POINT{VIEW_W - 1, 0}, POINT{0, VIEW_H - 1}, POINT{VIEW_W - 1, VIEW_H - 1}})
+    EXPECT_TRUE(Near(PixelAt(image, p.x, p.y), BACKGROUND)) << p.x << "," << p.y;
+
+  // Wireframe: black clear, untextured green edges, the inside of the quad left black.
+  Check(IDM_WIREFRAME, true);
+  host.checked.insert(IDM_WIREFRAME);
+  app.view.SetWireframe(true);
+  image = ShotFrame();
+  ASSERT_EQ(image.width, VIEW_W);
+  EXPECT_TRUE(Near(PixelAt(image, 0, 0), BLACK, 0));
+  EXPECT_FALSE(IsBlue(PixelAt(image, VIEW_W / 2 + 7, VIEW_H / 2 + 3)));
+  int green = 0;
+  for (int x = 0; x < VIEW_W; ++x)
+    if (IsGreen(PixelAt(image, x, VIEW_H / 2))) ++green;
+  EXPECT_GE(green, 2);  // the left and right edges cross the centre row
+  // The textures go back while the host lives; the model outlives this test's host.
+  model.ResetModel(1);
+  model.Initialize(nullptr);
 }
 
 // ---- input, message path ----
