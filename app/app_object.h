@@ -86,6 +86,8 @@ class CAPP_OBJECT {
   // Information box under 5500); ids from 3100 to 5900 in steps of 100 can be registered.
   void RegisterControl(int controlId, CWND_OBJECT* control);
   void RegisterSpeedLabel(CWND_OBJECT* label) { registeredSpeedLabel = label; }
+  // The object registered under the id, null for none.
+  CWND_OBJECT* RegisteredControl(int controlId) const;
   int GetControlValue(int controlId);
   HWND GetControlHandle(int controlId) const;
   LRESULT SendControlMessage(int controlId, UINT message, WPARAM wParam, LPARAM lParam);

@@ -8,20 +8,9 @@
 
 #include "model/dat_item.h"
 #include "model/model_host.h"
+#include "panel/panel_layout.h"
 
 class CAPP_OBJECT;
-
-// Control ids the services address.
-static const int CONTROL_ID_NPC_RADIO = 3100;
-static const int CONTROL_ID_PC_RADIO = 3200;
-static const int CONTROL_ID_RACE_LIST = 3500;
-static const int CONTROL_ID_SAVED_SET_LIST = 3600;
-static const int CONTROL_ID_FIRST_PART_LIST = 3700;  // Face; Ranged is 4500
-static const int CONTROL_ID_LAST_PART_LIST = 4500;
-static const int CONTROL_ID_MOTION_TYPE_LIST = 4600;
-static const int CONTROL_ID_MOTION_LIST = 4700;
-static const int CONTROL_ID_SPEED_SLIDER = 5100;
-static const int CONTROL_ID_INFO_BOX = 5500;
 
 // Race or NPC model, then the nine part lists Face .. Ranged.
 static const int EQUIPMENT_ENTRY_COUNT = 10;

@@ -30,9 +30,14 @@ bool IsAddressable(int controlId) {
   return controlId <= 5200 || (controlId >= 5600 && controlId <= 5800);
 }
 
+// The list of equipment entry k: the race list, then Face .. Ranged.
+int EquipmentListId(int k) {
+  return k == 0 ? PANEL_ID_RACE_LIST : PANEL_ID_FACE_LIST + 100 * (k - 1);
+}
+
 bool IsRowList(int controlId) {
-  return controlId == CONTROL_ID_RACE_LIST ||
-         (controlId >= CONTROL_ID_FIRST_PART_LIST && controlId <= CONTROL_ID_MOTION_TYPE_LIST);
+  return controlId == PANEL_ID_RACE_LIST ||
+         (controlId >= PANEL_ID_FACE_LIST && controlId <= PANEL_ID_MOTION_TYPE_LIST);
 }
 
 }  // namespace
@@ -45,17 +50,22 @@ void CAPP_OBJECT::RegisterControl(int controlId, CWND_OBJECT* control) {
   if (slot >= 0) controls[slot] = control;
 }
 
+CWND_OBJECT* CAPP_OBJECT::RegisteredControl(int controlId) const {
+  const int slot = ControlSlot(controlId);
+  return slot >= 0 ? controls[slot] : nullptr;
+}
+
 HWND CAPP_OBJECT::GetControlHandle(int controlId) const {
   if (!IsAddressable(controlId)) return nullptr;
-  const CWND_OBJECT* control = controls[ControlSlot(controlId)];
+  const CWND_OBJECT* control = RegisteredControl(controlId);
   return control ? control->window : nullptr;
 }
 
 int CAPP_OBJECT::GetControlValue(int controlId) {
   const HWND window = GetControlHandle(controlId);
   if (!window) return 0;
-  CWND_OBJECT* control = controls[ControlSlot(controlId)];
-  if (controlId == CONTROL_ID_NPC_RADIO || controlId == CONTROL_ID_PC_RADIO) {
+  CWND_OBJECT* control = RegisteredControl(controlId);
+  if (controlId == PANEL_ID_RADIO_NPC || controlId == PANEL_ID_RADIO_PC) {
     if (auto* radio = dynamic_cast<CCHECK_CONTROL*>(control)) return radio->IsChecked() ? 1 : 0;
     return SendMessageA(window, BM_GETCHECK, 0, 0) != 0 ? 1 : 0;
   }
@@ -63,7 +73,7 @@ int CAPP_OBJECT::GetControlValue(int controlId) {
     if (auto* list = dynamic_cast<CITEM_LIST_CONTROL*>(control)) return list->GetCurSel();
     return static_cast<int>(SendMessageA(window, CB_GETCURSEL, 0, 0));
   }
-  if (controlId == CONTROL_ID_SPEED_SLIDER) {
+  if (controlId == PANEL_ID_SPEED_SLIDER) {
     if (auto* slider = dynamic_cast<CPOSITION_CONTROL*>(control)) return slider->GetPos();
     return static_cast<int>(SendMessageA(window, TBM_GETPOS, 0, 0));
   }
@@ -86,7 +96,7 @@ void CAPP_OBJECT::SetControlText(int controlId, const std::string& text) {
 }
 
 CDAT_ITEM CAPP_OBJECT::GetRaceItem() {
-  auto* list = dynamic_cast<CITEM_LIST_CONTROL*>(controls[ControlSlot(CONTROL_ID_RACE_LIST)]);
+  auto* list = dynamic_cast<CITEM_LIST_CONTROL*>(RegisteredControl(PANEL_ID_RACE_LIST));
   return list ? list->GetSelectedItem() : CDAT_ITEM();
 }
 
@@ -94,7 +104,7 @@ CDAT_ITEM CAPP_OBJECT::GetRaceItem() {
 // Information box and motion speed
 
 void CAPP_OBJECT::ShowInfo(const char* text) {
-  const CWND_OBJECT* box = controls[ControlSlot(CONTROL_ID_INFO_BOX)];
+  const CWND_OBJECT* box = RegisteredControl(PANEL_ID_INFO_BOX);
   const HWND window = box ? box->window : nullptr;
   if (!window) return;
   std::string current;
@@ -117,7 +127,7 @@ void CAPP_OBJECT::ShowInfo(const char* text) {
 void CAPP_OBJECT::UpdateMotionSpeed() {
   // Without a slider the speed stays normal.
   int position = -1;
-  if (GetControlHandle(CONTROL_ID_SPEED_SLIDER)) position = GetControlValue(CONTROL_ID_SPEED_SLIDER);
+  if (GetControlHandle(PANEL_ID_SPEED_SLIDER)) position = GetControlValue(PANEL_ID_SPEED_SLIDER);
   if (registeredSpeedLabel && registeredSpeedLabel->window)
     SetWindowTextA(registeredSpeedLabel->window, MotionSpeedLabel(position).c_str());
   view.motionSpeedFactor = MotionSpeedFactor(position);
@@ -128,18 +138,16 @@ void CAPP_OBJECT::UpdateMotionSpeed() {
 
 void CAPP_OBJECT::ApplyEquipmentItems(const CDAT_ITEM (&items)[EQUIPMENT_ENTRY_COUNT]) {
   for (int k = 0; k < EQUIPMENT_ENTRY_COUNT; ++k) {
-    const int id = k == 0 ? CONTROL_ID_RACE_LIST : CONTROL_ID_FIRST_PART_LIST + 100 * (k - 1);
-    if (auto* list = dynamic_cast<CITEM_LIST_CONTROL*>(controls[ControlSlot(id)]))
+    if (auto* list = dynamic_cast<CITEM_LIST_CONTROL*>(RegisteredControl(EquipmentListId(k))))
       list->SetPendingItem(items[k]);
   }
   // The race list refills with its PC-mode rows and the cascade reloads every part list.
-  SendControlMessage(CONTROL_ID_RACE_LIST, WM_APP, 0, 0);
+  SendControlMessage(PANEL_ID_RACE_LIST, WM_APP, 0, 0);
 }
 
 void CAPP_OBJECT::CollectEquipmentItems(CDAT_ITEM (&items)[EQUIPMENT_ENTRY_COUNT]) {
   for (int k = 0; k < EQUIPMENT_ENTRY_COUNT; ++k) {
-    const int id = k == 0 ? CONTROL_ID_RACE_LIST : CONTROL_ID_FIRST_PART_LIST + 100 * (k - 1);
-    auto* list = dynamic_cast<CITEM_LIST_CONTROL*>(controls[ControlSlot(id)]);
+    auto* list = dynamic_cast<CITEM_LIST_CONTROL*>(RegisteredControl(EquipmentListId(k)));
     items[k] = list ? list->GetSelectedItem() : CDAT_ITEM();
   }
 }
@@ -153,7 +161,7 @@ bool CAPP_OBJECT::SaveEquipmentSet() {
 }
 
 bool CAPP_OBJECT::DeleteEquipmentSet() {
-  auto* sets = dynamic_cast<CSET_LIST_CONTROL*>(controls[ControlSlot(CONTROL_ID_SAVED_SET_LIST)]);
+  auto* sets = dynamic_cast<CSET_LIST_CONTROL*>(RegisteredControl(PANEL_ID_SET_LIST));
   if (!sets) return false;  // no saved-set list to delete from
   if (MessageBoxA(mainWindow.window, DELETE_SET_QUESTION, DELETE_SET_CAPTION,
                   MB_YESNO | MB_ICONINFORMATION) != IDYES)
@@ -254,7 +262,8 @@ void CAPP_OBJECT::FindGameFolder() {
   const LONG result = RegQueryValueExA(key, datpath::GAME_REGISTRY_VALUE, nullptr, &type,
                                        reinterpret_cast<BYTE*>(buffer.data()), &length);
   if (length > buffer.size()) length = static_cast<DWORD>(buffer.size());
-  if (result == ERROR_SUCCESS && datpath::RegistryValueToFolder(type, buffer.data(), length, folder)) {
+  if (result == ERROR_SUCCESS &&
+      datpath::RegistryValueToFolder(type, buffer.data(), length, folder)) {
     gameFolder = folder;
   } else {
     MessageBoxA(mainWindow.window, datpath::GAME_NOT_FOUND_TEXT, datpath::GAME_NOT_FOUND_CAPTION,

@@ -163,7 +163,7 @@ class ServicesFixture : public ::testing::Test {
                                      200, 60, nullptr, nullptr, GetModuleHandleA(nullptr),
                                      nullptr);
     ASSERT_NE(infoBox.window, nullptr);
-    app.RegisterControl(CONTROL_ID_INFO_BOX, &infoBox);
+    app.RegisterControl(PANEL_ID_INFO_BOX, &infoBox);
   }
   void TearDown() override {
     DestroyWindow(infoBox.window);
@@ -434,7 +434,8 @@ TEST_F(ServicesRegistry, EmptyGamePathSearchesAndNamesTheJoinedPaths) {
   EXPECT_EQ(app.gameFolder, "C:\\NoSuchGame");
   EXPECT_EQ(IniValue("FFXIPath"), "");  // the empty text, so the next start searches again
   EXPECT_EQ(app.fileTableResult, 0);
-  EXPECT_EQ(Info(), std::string(SEPARATOR) + "The file C:\\NoSuchGameVTABLE.DAT could not be found.");
+  EXPECT_EQ(Info(),
+            std::string(SEPARATOR) + "The file C:\\NoSuchGameVTABLE.DAT could not be found.");
 
   // A found folder with the separator loads the table.
   const std::string game = MakeGameFolder(folder, "game", true);
@@ -478,7 +479,7 @@ TEST_F(ServicesControls, EnableIsCarriedOutAndOtherMessagesAreSent) {
   RegisterRecordingClass();
   RecordingControl motionList;
   ASSERT_TRUE(CreateRecording(motionList));
-  app.RegisterControl(CONTROL_ID_MOTION_LIST, &motionList);
+  app.RegisterControl(PANEL_ID_MOTION_LIST, &motionList);
 
   EXPECT_EQ(app.SendControlMessage(4700, WM_USER + 7, 0, 0), 77);
   EXPECT_NE(app.SendControlMessage(4700, WM_ENABLE, 0, 1), 0);  // the query
@@ -510,7 +511,8 @@ TEST_F(ServicesControls, ValuesByIdAndTheSpeedLabel) {
   for (CWND_OBJECT* list : {&raceList, &setList, &motionList}) {
     list->window = CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100,
                                    100, nullptr, nullptr, instance, nullptr);
-    for (const char* row : {"a", "b", "c"}) SendMessageA(list->window, CB_ADDSTRING, 0, (LPARAM)row);
+    for (const char* row : {"a", "b", "c"})
+      SendMessageA(list->window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
     SendMessageA(list->window, CB_SETCURSEL, 2, 0);
   }
   slider.window = CreateWindowExA(0, TRACKBAR_CLASSA, "", WS_POPUP, 0, 0, 100, 20, nullptr,
@@ -541,8 +543,9 @@ TEST_F(ServicesControls, ValuesByIdAndTheSpeedLabel) {
     const char* label;
     float factor;
   } speeds[] = {
-      {0, "Speed : 1/8", 0.125f}, {1, "Speed : 1/6", 1.0f / 6.0f},   {4, "Speed : 1/1.5", 2.0f / 3.0f},
-      {5, "Speed : Normal", 1.0f}, {6, "Speed : 1.5", 1.5f},          {10, "Speed : 8", 8.0f},
+      {0, "Speed : 1/8", 0.125f},   {1, "Speed : 1/6", 1.0f / 6.0f},
+      {4, "Speed : 1/1.5", 2.0f / 3.0f}, {5, "Speed : Normal", 1.0f},
+      {6, "Speed : 1.5", 1.5f},     {10, "Speed : 8", 8.0f},
       {11, "Speed : Normal", 1.0f}, {20, "Speed : Normal", 1.0f},
   };
   SendMessageA(slider.window, TBM_SETRANGE, TRUE, MAKELONG(0, 20));
@@ -593,7 +596,7 @@ TEST_F(ServicesControls, DeletingASetAsksFirst) {
   RegisterRecordingClass();
   FakeSetList sets;
   ASSERT_TRUE(CreateRecording(sets));
-  app.RegisterControl(CONTROL_ID_SAVED_SET_LIST, &sets);
+  app.RegisterControl(PANEL_ID_SET_LIST, &sets);
   struct Case {
     int answer;
     bool result;
