@@ -1,5 +1,6 @@
 #include "app/app_object.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <mmsystem.h>
 
@@ -7,6 +8,9 @@
 
 #include "app/common.h"
 #include "app/menu_ids.h"
+#include "app/settings.h"
+#include "app/settings_store.h"
+#include "panel/panel_layout.h"
 
 CAPP_OBJECT::CAPP_OBJECT() {
   startupFinished = false;
@@ -44,21 +48,104 @@ int CAPP_OBJECT::Run(HINSTANCE instance, int showCommand) {
 }
 
 bool CAPP_OBJECT::Initialize(HINSTANCE instance, int showCommand) {
-  const std::string ini = SettingsPath();
-  GetPrivateProfileIntA("GENERAL", "Version", 0, ini.c_str());
-  CWINDOW_RECT rect;
-  rect.x = static_cast<int32_t>(GetPrivateProfileIntA("GENERAL", "MainWindow_X", -10000, ini.c_str()));
-  rect.y = static_cast<int32_t>(GetPrivateProfileIntA("GENERAL", "MainWindow_Y", -10000, ini.c_str()));
-  windowWidth = static_cast<int32_t>(GetPrivateProfileIntA("GENERAL", "MainWindow_Width", 1024, ini.c_str()));
-  windowHeight = static_cast<int32_t>(GetPrivateProfileIntA("GENERAL", "MainWindow_Height", 768, ini.c_str()));
-  rect.width = windowWidth;
-  rect.height = windowHeight;
+  CPROFILE_STORE store(SettingsPath());
+  CSETTINGS_STATE settings;
+
+  ReadWindowSettings(store, settings);
+  windowWidth = settings.windowWidth;
+  windowHeight = settings.windowHeight;
+  CWINDOW_RECT rect = {settings.windowX, settings.windowY, windowWidth, windowHeight};
   if (!mainWindow.Create(this, instance, showCommand, rect)) return false;
   mainMenu = GetMenu(mainWindow.window);
   if (!mainMenu) return false;
+  RECT client;
+  GetClientRect(mainWindow.window, &client);
+  const int32_t clientWidth = client.right;
+  const int32_t clientHeight = client.bottom;
 
-  SetFrameRate(static_cast<uint8_t>(GetPrivateProfileIntA("GENERAL", "fps", 30, ini.c_str())));
+  characterModel.Initialize(&modelHost);
+
+  // Game folder: the setting, else the registry; then the folder of user-made DAT files.
+  ReadFolderSettings(store, settings, [this]() {
+    FindGameFolder();
+    return gameFolder;
+  });
+  gameFolder = settings.gameFolder;
+  originalDatFolder = settings.originalDatFolder;
+
+  const uint8_t f = ChoosePanelFontHeight(windowWidth, windowHeight);
+  const int32_t panelWidth = 20 * f;
+
+  ReadInputModeSetting(store, settings);
+  const bool noDirectInput = settings.menuChecked[MENU_FLAG_NOT_USE_DIRECTINPUT];
+  if (noDirectInput) CheckMenuItem(mainMenu, IDM_NO_DIRECTINPUT, MF_BYCOMMAND | MF_CHECKED);
+  if (!view.Create(this, instance, mainWindow.window, 0, 0, clientWidth - panelWidth,
+                   clientHeight, !noDirectInput))
+    return false;
+
+  if (!CreatePanel(*this, instance, clientWidth, clientHeight, [&]() {
+        ReadListWidthSetting(store, settings);
+        const bool on = settings.menuChecked[MENU_FLAG_LIST_WIDTH];
+        if (on) CheckMenuItem(mainMenu, IDM_LIST_WIDTH, MF_BYCOMMAND | MF_CHECKED);
+        return on;
+      }))
+    return false;
+  UpdateWindow(mainWindow.window);
+
+  LoadFileTable();
+
+  ReadRemainingSettings(store, settings);
+  SetFrameRate(settings.frameRate);
+  view.backgroundColor = settings.screenColor;
+  for (int i = 0; i < 16; ++i) customColors[i] = settings.customColors[i];
+  auto check = [this](UINT id) { CheckMenuItem(mainMenu, id, MF_BYCOMMAND | MF_CHECKED); };
+  if (settings.menuChecked[MENU_FLAG_LIGHT]) {
+    check(IDM_LIGHTING);
+    view.SetLighting(true);
+  }
+  if (settings.menuChecked[MENU_FLAG_WIREFRAME]) {
+    check(IDM_WIREFRAME);
+    EnableMenuItem(mainMenu, IDM_LIGHTING, MF_BYCOMMAND | MF_GRAYED);
+    view.SetWireframe(true);
+  }
+  if (settings.menuChecked[MENU_FLAG_AXIS]) check(IDM_AXIS);
+  if (settings.menuChecked[MENU_FLAG_TEX_BRIGHT]) {
+    check(IDM_DIM_TEXTURES);
+    view.SetDimTextures(true);
+  }
+  if (settings.menuChecked[MENU_FLAG_SHOW_FILE_NAME]) check(IDM_SHOW_DAT_NUMBER);
+  if (settings.menuChecked[MENU_FLAG_MOTION_FILE_NAME]) check(IDM_MOTION_DAT_NUMBERS);
+  for (int i = 0; i < 3; ++i) {
+    if (settings.screenshotChecked[i])
+      CheckMenuRadioItem(mainMenu, IDM_SHOT_CLIPBOARD, IDM_SHOT_JPG,
+                         static_cast<UINT>(SCREENSHOT_RADIO_COMMANDS[i]), MF_BYCOMMAND);
+    if (settings.mqoSizeChecked[i])
+      CheckMenuRadioItem(mainMenu, IDM_MQO_LARGE, IDM_MQO_SMALL,
+                         static_cast<UINT>(MQO_SIZE_RADIO_COMMANDS[i]), MF_BYCOMMAND);
+  }
+  jpegQuality = settings.jpegQuality;
+
+  raceList.SetCurrentIndex(settings.npcRow, 0);
+  raceList.SetCurrentIndex(settings.pcRow, 1);
+  for (size_t i = 0; i < PART_ROW_COUNT; ++i) partLists[i].SetCurrentIndex(settings.partRows[i], 0);
+  SendMessageA(settings.npcMode ? npcRadio.window : pcRadio.window, BM_CLICK, 0, 0);
+
+  SendMessageA(speedSlider.window, TBM_SETPOS, TRUE, settings.motionSpeed);
+  UpdateMotionSpeed();
+  characterModel.paused = 0;
+  view.SetSpeeds(settings.speeds);
+  D3DLIGHT8 colors = *view.GetLight();
+  D3DCOLORVALUE* parts[3] = {&colors.Diffuse, &colors.Ambient, &colors.Specular};
+  for (int i = 0; i < 3; ++i) {
+    parts[i]->r = settings.lightColors[i * 4 + 0];
+    parts[i]->g = settings.lightColors[i * 4 + 1];
+    parts[i]->b = settings.lightColors[i * 4 + 2];
+    parts[i]->a = settings.lightColors[i * 4 + 3];
+  }
+  view.SetLightColors(&colors);
+
   startupFinished = true;
+  SetFocus(view.window);
   return true;
 }
 
@@ -77,7 +164,50 @@ void CAPP_OBJECT::SaveSettingsOnExit() {
   if (startupFinished) SaveSettings();
 }
 
-void CAPP_OBJECT::SaveSettings() {}
+void CAPP_OBJECT::SaveSettings() {
+  CSETTINGS_STATE settings;
+  // The restored position, also while the window is minimised.
+  WINDOWPLACEMENT placement = {};
+  placement.length = sizeof placement;
+  if (GetWindowPlacement(mainWindow.window, &placement)) {
+    settings.windowX = placement.rcNormalPosition.left;
+    settings.windowY = placement.rcNormalPosition.top;
+  } else {
+    RECT r = {};
+    GetWindowRect(mainWindow.window, &r);
+    settings.windowX = r.left;
+    settings.windowY = r.top;
+  }
+  settings.windowWidth = windowWidth;
+  settings.windowHeight = windowHeight;
+  settings.frameRate = frameRate;
+  settings.screenColor = view.backgroundColor;
+  for (int i = 0; i < 16; ++i) settings.customColors[i] = customColors[i];
+  for (int i = 0; i < MENU_FLAG_COUNT; ++i)
+    settings.menuChecked[i] = IsMenuChecked(static_cast<UINT>(SETTINGS_MENU_FLAGS[i].commandId));
+  for (int i = 0; i < 3; ++i) {
+    settings.screenshotChecked[i] = IsMenuChecked(static_cast<UINT>(SCREENSHOT_RADIO_COMMANDS[i]));
+    settings.mqoSizeChecked[i] = IsMenuChecked(static_cast<UINT>(MQO_SIZE_RADIO_COMMANDS[i]));
+  }
+  settings.jpegQuality = jpegQuality;
+  settings.npcMode = SendMessageA(npcRadio.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  settings.npcRow = raceList.GetCurrentIndex(0);
+  settings.pcRow = raceList.GetCurrentIndex(1);
+  for (size_t i = 0; i < PART_ROW_COUNT; ++i) settings.partRows[i] = partLists[i].GetCurrentIndex(0);
+  settings.motionSpeed = static_cast<int32_t>(SendMessageA(speedSlider.window, TBM_GETPOS, 0, 0));
+  const uint8_t* speeds = view.GetSpeeds();
+  for (size_t i = 0; i < SPEED_COUNT; ++i) settings.speeds[i] = speeds[i];
+  const D3DLIGHT8* light = view.GetLight();
+  const D3DCOLORVALUE* parts[3] = {&light->Diffuse, &light->Ambient, &light->Specular};
+  for (int i = 0; i < 3; ++i) {
+    settings.lightColors[i * 4 + 0] = parts[i]->r;
+    settings.lightColors[i * 4 + 1] = parts[i]->g;
+    settings.lightColors[i * 4 + 2] = parts[i]->b;
+    settings.lightColors[i * 4 + 3] = parts[i]->a;
+  }
+  CPROFILE_STORE store(SettingsPath());
+  WriteSettingsOnExit(store, settings);
+}
 
 bool CAPP_OBJECT::IsMenuChecked(UINT commandId) const {
   const UINT state = GetMenuState(mainMenu, commandId, MF_BYCOMMAND);

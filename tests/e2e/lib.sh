@@ -1,6 +1,7 @@
 # Helpers for end-to-end scenarios; the Wine environment is already up (tools/wine-env.sh).
 set -u
 : "${KESTRUNE_BUILD:?}" "${KESTRUNE_SOURCE:?}"
+source "$KESTRUNE_SOURCE/tools/wine-env.sh"
 E2E_DRIVER="$KESTRUNE_BUILD/kdriver.exe"
 E2E_FAILS=0
 E2E_PID=""
