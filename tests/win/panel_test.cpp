@@ -1,0 +1,504 @@
+// The panel under Wine: every control created in its layout, the message protocol between the
+// controls, the list refills from list files and the Tab ring.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_object.h"
+#include "app/common.h"
+#include "app/menu_ids.h"
+#include "panel/panel_layout.h"
+#include "panel/panel_window.h"
+
+namespace {
+
+const char* const MAIN_CLASS = "KestrunePanelTestMain";
+
+std::string WindowText(HWND w) {
+  char text[4096] = {};
+  GetWindowTextA(w, text, sizeof text);
+  return text;
+}
+
+std::string ClassOf(HWND w) {
+  char name[64] = {};
+  GetClassNameA(w, name, sizeof name);
+  return name;
+}
+
+// Rectangle of a child in its parent's client area.
+RECT RectInParent(HWND w) {
+  RECT r;
+  GetWindowRect(w, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::vector<std::string> ComboRows(HWND combo) {
+  std::vector<std::string> rows;
+  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    char text[512] = {};
+    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+void WriteTextFile(const std::string& path, const std::string& bytes) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE) << path;
+  DWORD done = 0;
+  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+  CloseHandle(f);
+}
+
+// A pick in a list's drop-down: the selection changes and its list tells the combo box.
+void Pick(HWND combo, int row) {
+  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  GetComboBoxInfo(combo, &info);
+  SendMessageA(combo, WM_COMMAND, MAKEWPARAM(1000, LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(info.hwndList));
+}
+
+// A main-window-like parent with the application, its menu and a program folder of its own
+// without any list file; the panel is created in it for a settings window size.
+class PanelFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = MAIN_CLASS;
+    RegisterClassExA(&wc);
+
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    folder = std::string(temp) + "kpanel_" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "List").c_str(), nullptr);
+
+    app.reset(new CAPP_OBJECT());
+    app->programFolder = folder;
+    app->mainMenu = LoadMenuA(GetModuleHandleA(nullptr), "MENU");
+    ASSERT_NE(app->mainMenu, nullptr);
+    app->characterModel.Initialize(&app->modelHost);
+  }
+
+  void TearDown() override {
+    if (app->mainWindow.window) DestroyWindow(app->mainWindow.window);
+    DestroyMenu(app->mainMenu);
+    app.reset();
+    for (const std::string& f : written) DeleteFileA(f.c_str());
+    RemoveDirectoryA((folder + "List").c_str());
+    RemoveDirectoryA(folder.c_str());
+  }
+
+  // Creates the parent at the settings size and the panel with all its controls.
+  bool Build(int32_t settingsWidth, int32_t settingsHeight, bool listWidth = false) {
+    app->windowWidth = settingsWidth;
+    app->windowHeight = settingsHeight;
+    HWND main = CreateWindowExA(0, MAIN_CLASS, "", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0,
+                                settingsWidth, settingsHeight, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+    if (!main) return false;
+    app->mainWindow.window = main;
+    RECT client;
+    GetClientRect(main, &client);
+    clientWidth = client.right;
+    clientHeight = client.bottom;
+    return CreatePanel(*app, GetModuleHandleA(nullptr), clientWidth, clientHeight, [&] {
+      ++listWidthReads;
+      return listWidth;
+    });
+  }
+
+  HWND Handle(int id) { return app->GetControlHandle(id); }
+  bool Enabled(int id) { return app->SendControlMessage(id, WM_ENABLE, 0, 1) != 0; }
+  void Click(int id) { SendMessageA(Handle(id), BM_CLICK, 0, 0); }
+  void AddListFile(const std::string& name, const std::string& text) {
+    written.push_back(folder + "List\\" + name);
+    WriteTextFile(written.back(), text);
+  }
+  std::string NotFound(const std::string& relative) {
+    return "The file " + folder + relative + " could not be found.";
+  }
+
+  std::unique_ptr<CAPP_OBJECT> app;
+  std::string folder;
+  std::vector<std::string> written;
+  int32_t clientWidth = 0, clientHeight = 0;
+  int listWidthReads = 0;
+};
+
+struct LayoutCase {
+  int32_t settingsWidth, settingsHeight;
+  bool listWidth;
+  uint8_t f;
+  bool compact;
+};
+
+const LayoutCase LAYOUT_CASES[] = {
+    {1024, 768, false, 15, false},
+    {800, 600, true, 12, false},
+    {799, 700, false, 10, false},
+    {640, 480, false, 10, true},
+};
+
+class PanelLayout : public PanelFixture, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(PanelLayout, EveryControlIsCreatedInOrderAsLaidOut) {
+  const LayoutCase c = GetParam();
+  ASSERT_TRUE(Build(c.settingsWidth, c.settingsHeight, c.listWidth));
+  EXPECT_EQ(listWidthReads, 1);
+  EXPECT_EQ(app->IsMenuChecked(IDM_LIST_WIDTH), c.listWidth);
+
+  // The panel: a subclassed STATIC with id 2000 on the right of the main window's client area.
+  const HWND panel = app->panel.window;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(GetDlgCtrlID(panel), 2000);
+  EXPECT_EQ(lstrcmpiA(ClassOf(panel).c_str(), "STATIC"), 0);
+  EXPECT_NE(GetWindowLongA(panel, GWL_STYLE) & WS_DLGFRAME, 0);
+  EXPECT_NE(GetPropA(panel, "CWND_OBJECT"), nullptr);
+  const RECT pr = RectInParent(panel);
+  EXPECT_EQ(pr.left, clientWidth - 20 * c.f);
+  EXPECT_EQ(pr.top, 0);
+  EXPECT_EQ(pr.right - pr.left, 20 * c.f);
+  EXPECT_EQ(pr.bottom, clientHeight);
+
+  RECT client;
+  GetClientRect(panel, &client);
+  const CPANEL_LAYOUT layout = ComputePanelLayout(
+      {c.settingsWidth, c.settingsHeight, client.right, client.bottom, c.listWidth});
+  ASSERT_EQ(layout.f, c.f);
+  ASSERT_EQ(layout.compact, c.compact);
+
+  // Children in creation order.
+  std::vector<HWND> children;
+  for (HWND w = GetWindow(panel, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) children.push_back(w);
+  ASSERT_EQ(children.size(), layout.controls.size());
+  const RECT first = RectInParent(children.front());
+  if (first.left != 1 || first.top != 1) children.assign(children.rbegin(), children.rend());
+
+  for (size_t i = 0; i < children.size(); ++i) {
+    const CCONTROL_PLACEMENT& p = layout.controls[i];
+    const HWND w = children[i];
+    SCOPED_TRACE("control " + std::to_string(i) + " id " + std::to_string(p.controlId) + " \"" +
+                 p.text.substr(0, 12) + "\"");
+    EXPECT_EQ(lstrcmpiA(ClassOf(w).c_str(), p.className), 0) << ClassOf(w);
+    EXPECT_EQ(GetDlgCtrlID(w), p.windowId);
+    // The edit and up-down classes draw their own border and the combo box hands its scroll
+    // bar to the drop-down list: those bits do not stay in the window's style.
+    DWORD kept = p.windowStyle;
+    if (p.creator == PANEL_CREATOR::COMBO) kept &= ~static_cast<DWORD>(WS_VSCROLL);
+    if (p.creator == PANEL_CREATOR::UPDOWN || lstrcmpiA(p.className, "EDIT") == 0)
+      kept &= ~static_cast<DWORD>(WS_BORDER);
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(w, GWL_STYLE));
+    EXPECT_EQ(style & kept, kept);
+    EXPECT_EQ(IsWindowEnabled(w) != 0, p.enabled);
+    EXPECT_EQ(GetPropA(w, "CWND_OBJECT") != nullptr, p.subclassed);
+    const RECT r = RectInParent(w);
+    EXPECT_EQ(r.left, p.x);
+    EXPECT_EQ(r.top, p.y);
+    if (p.creator == PANEL_CREATOR::UPDOWN) {
+      // The up-down class may narrow itself; it must match one made directly with that size.
+      HWND reference = CreateUpDownControl(p.windowStyle & ~WS_DISABLED, p.x, p.y, p.width,
+                                           p.height, panel, 1, nullptr, nullptr, 0, 10, 5);
+      const RECT expected = RectInParent(reference);
+      DestroyWindow(reference);
+      EXPECT_EQ(r.right - r.left, expected.right - expected.left);
+    } else {
+      EXPECT_EQ(r.right - r.left, p.width);
+    }
+    if (p.creator == PANEL_CREATOR::COMBO) {
+      // The open list as a combo box created directly with the laid-out height has it.
+      HWND reference = CreateWindowExA(0, "COMBOBOX", "", p.windowStyle & ~WS_DISABLED, p.x, p.y,
+                                       p.width, p.height, panel, nullptr, nullptr, nullptr);
+      SendMessageA(reference, WM_SETFONT, SendMessageA(w, WM_GETFONT, 0, 0), FALSE);
+      RECT dropped, expected;
+      SendMessageA(w, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+      SendMessageA(reference, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&expected));
+      DestroyWindow(reference);
+      EXPECT_EQ(dropped.bottom - dropped.top, expected.bottom - expected.top);
+      const LRESULT droppedWidth = SendMessageA(w, CB_GETDROPPEDWIDTH, 0, 0);
+      EXPECT_EQ(droppedWidth, p.droppedWidth > p.width ? p.droppedWidth : p.width);
+      EXPECT_EQ(SendMessageA(w, CB_GETCOUNT, 0, 0), 0);
+    } else {
+      EXPECT_EQ(r.bottom - r.top, p.height);
+      EXPECT_EQ(WindowText(w), p.text);
+    }
+    const HFONT font = reinterpret_cast<HFONT>(SendMessageA(w, WM_GETFONT, 0, 0));
+    if (p.fontHeight == 0) {
+      EXPECT_EQ(font, nullptr);
+    } else {
+      LOGFONTA lf = {};
+      ASSERT_NE(font, nullptr);
+      ASSERT_NE(GetObjectA(font, sizeof lf, &lf), 0);
+      EXPECT_EQ(lf.lfHeight, p.fontHeight);
+      EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+      EXPECT_EQ(lf.lfCharSet, SHIFTJIS_CHARSET);
+      EXPECT_EQ(lf.lfQuality, PROOF_QUALITY);
+      EXPECT_EQ(lf.lfPitchAndFamily, FIXED_PITCH | FF_MODERN);
+      EXPECT_STREQ(lf.lfFaceName, PANEL_FONT_FACE);
+    }
+    if (p.creator == PANEL_CREATOR::UPDOWN) {
+      const LRESULT range = SendMessageA(w, UDM_GETRANGE, 0, 0);
+      EXPECT_EQ(LOWORD(range), p.rangeA);  // upper
+      EXPECT_EQ(HIWORD(range), p.rangeB);  // lower
+      EXPECT_EQ(LOWORD(SendMessageA(w, UDM_GETPOS, 0, 0)), p.position);
+    }
+    if (p.creator == PANEL_CREATOR::TRACKBAR) {
+      EXPECT_EQ(SendMessageA(w, TBM_GETRANGEMIN, 0, 0), p.rangeA);
+      EXPECT_EQ(SendMessageA(w, TBM_GETRANGEMAX, 0, 0), p.rangeB);
+      EXPECT_EQ(SendMessageA(w, TBM_GETPOS, 0, 0), p.position);
+    }
+  }
+
+  // The services find every addressable control that has a window, and the compact layout's
+  // missing buttons answer as absent.
+  for (int id = 3100; id <= 5100; id += 100) EXPECT_NE(Handle(id), nullptr) << id;
+  EXPECT_EQ(Handle(5200), app->datNameLabel.window);
+  for (int id = 5600; id <= 5800; id += 100) EXPECT_EQ(Handle(id) != nullptr, !c.compact) << id;
+  EXPECT_EQ(app->clearButton.window != nullptr, !c.compact);
+  EXPECT_EQ(Handle(5500), nullptr);
+  EXPECT_EQ(app->SendControlMessage(5600, WM_ENABLE, 1, 0), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourCases, PanelLayout, ::testing::ValuesIn(LAYOUT_CASES));
+
+// Enabled states after each mode switch, by control id.
+struct EnabledCase {
+  int id;
+  bool npc, pc;
+};
+const EnabledCase MODE_STATES[] = {
+    {3300, true, false},  {3400, true, false},  {3600, false, true}, {5600, false, true},
+    {5700, false, true},  {5800, false, true},  {3700, false, true}, {3800, false, true},
+    {3900, false, true},  {4000, false, true},  {4100, false, true}, {4200, false, true},
+    {4300, false, true},  {4400, false, true},  {4500, false, true}, {3500, true, true},
+    {4600, true, true},   {4700, true, true},   {4800, false, false}, {4900, false, false},
+};
+
+TEST_F(PanelFixture, ModeRadiosSwitchEnabledStatesAndRefillTheLists) {
+  ASSERT_TRUE(Build(1024, 768));
+  Click(3200);
+  EXPECT_EQ(app->GetControlValue(3200), 1);
+  EXPECT_EQ(app->GetControlValue(3100), 0);
+  for (const EnabledCase& c : MODE_STATES) EXPECT_EQ(Enabled(c.id), c.pc) << "PC " << c.id;
+  EXPECT_EQ(ComboRows(Handle(3500)),
+            (std::vector<std::string>{"Hume-M", "Hume-F", "Elvaan-M", "Elvaan-F", "Tarutaru-M",
+                                      "Tarutaru-F", "Mithra", "Galka"}));
+  EXPECT_EQ(app->GetControlValue(3500), 0);
+  for (int id = 3700; id <= 4500; id += 100)
+    EXPECT_EQ(ComboRows(Handle(id)), std::vector<std::string>{"No list was found."}) << id;
+  EXPECT_EQ(ComboRows(Handle(4600)),
+            (std::vector<std::string>{"Emotions", "Common", "Battle", "Chocobo/Fsh.", "WS"}));
+  EXPECT_EQ(ComboRows(Handle(4700)), std::vector<std::string>{"None"});
+  EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
+  EXPECT_EQ(app->GetRaceItem().label, "Hume-M");
+
+  // Clicking the checked button again changes nothing; Enter on the unchecked one switches.
+  app->ShowInfo(nullptr);
+  Click(3200);
+  EXPECT_EQ(WindowText(app->infoBox.window), CONTROLS_HELP_TEXT);
+  SendMessageA(Handle(3100), WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(app->GetControlValue(3100), 1);
+  EXPECT_EQ(app->GetControlValue(3200), 0);
+  for (const EnabledCase& c : MODE_STATES) EXPECT_EQ(Enabled(c.id), c.npc) << "NPC " << c.id;
+  for (int id = 3600; id <= 4500; id += 100)
+    EXPECT_EQ(SendMessageA(Handle(id), CB_GETCOUNT, 0, 0), 0) << id;
+  EXPECT_EQ(app->partLists[0].state.RowCount(), 0);
+  // No NPC list exists in the program folder.
+  EXPECT_EQ(ComboRows(Handle(3500)), std::vector<std::string>{"No list was found."});
+  EXPECT_EQ(ComboRows(Handle(4600)), std::vector<std::string>{"-------"});
+  const std::string info = WindowText(app->infoBox.window);
+  EXPECT_NE(info.find(NotFound("List\\NPC_ROM1.lst")), std::string::npos) << info;
+  EXPECT_EQ(info.find("NPC_ROM2.lst"), std::string::npos);  // no ROM2 table loaded
+}
+
+TEST_F(PanelFixture, RefillReadsListFilesAndReportsMissingOnes) {
+  ASSERT_TRUE(Build(1024, 768));
+  Click(3200);
+  AddListFile("Hume-M_Hd.lst", "; hats\r\n27-1,Hat, red\r\n[Head]\r\n 27-2,Cap\r\nbroken\r\n");
+
+  app->ShowInfo(nullptr);
+  SendMessageA(Handle(3800), WM_APP, 0, 0);
+  EXPECT_EQ(ComboRows(Handle(3800)), (std::vector<std::string>{"Hat, red", "Cap"}));
+  EXPECT_EQ(app->GetControlValue(3800), 0);
+  // The file that was found is not reported; the missing OriginalList file is.
+  const std::string info = WindowText(app->infoBox.window);
+  EXPECT_EQ(info.find("Hume-M_Hd.lst"), std::string::npos) << info;
+  EXPECT_EQ(info.find(NotFound("OriginalList\\Hume-M.lst")), 0u) << info;
+
+  // A list without any file: one "No list was found." row and a line per missing file.
+  app->ShowInfo(nullptr);
+  SendMessageA(Handle(3700), WM_APP, 0, 0);
+  EXPECT_EQ(ComboRows(Handle(3700)), std::vector<std::string>{"No list was found."});
+  EXPECT_EQ(app->partLists[0].state.rows.at(0).romSet, 0);
+  EXPECT_EQ(WindowText(app->infoBox.window),
+            NotFound("List\\Hume-M_Face.lst") + "\r\n\r\n" + NotFound("OriginalList\\Hume-M.lst"));
+
+  // "Show DAT Number": rows show ROM set, folder and file; the motion-type list never does.
+  CheckMenuItem(app->mainMenu, IDM_SHOW_DAT_NUMBER, MF_BYCOMMAND | MF_CHECKED);
+  SendMessageA(Handle(3500), WM_APP, 0, 0);
+  const std::vector<std::string> races = ComboRows(Handle(3500));
+  ASSERT_EQ(races.size(), 8u);
+  EXPECT_EQ(races[0], "1-27-82:Hume-M");
+  EXPECT_EQ(races[7], "1-56-59:Galka");
+  // Texts are not trimmed: the blank before the folder number stays.
+  EXPECT_EQ(ComboRows(Handle(3800)), (std::vector<std::string>{"1-27-1:Hat, red", "1- 27-2:Cap"}));
+  EXPECT_EQ(ComboRows(Handle(4600)).at(0), "Emotions");
+}
+
+TEST_F(PanelFixture, PickSelectsRememberedRowsAndPendingItems) {
+  ASSERT_TRUE(Build(1024, 768));
+  Click(3200);
+  AddListFile("Elvaan-F_Hd.lst", "42-10,Hood\r\n42-11,Helm\r\n42-12,Cap\r\n");
+  // A pick in the race list: Elvaan-F's part lists are read.
+  HWND race = Handle(3500);
+  Pick(race, 3);
+  EXPECT_EQ(app->raceList.GetCurrentIndex(1), 3);
+  EXPECT_EQ(ComboRows(Handle(3800)), (std::vector<std::string>{"Hood", "Helm", "Cap"}));
+
+  // A part pick remembers its row; the remembered row survives a refill, clamped.
+  HWND head = Handle(3800);
+  Pick(head, 2);
+  EXPECT_EQ(app->partLists[1].GetCurrentIndex(0), 2);
+  SendMessageA(head, WM_APP, 0, 0);
+  EXPECT_EQ(app->GetControlValue(3800), 2);
+
+  // A pending item selects its row at the next refill, once.
+  CDAT_ITEM pending;
+  ASSERT_TRUE(pending.ParseListLine("42-11,anything", 1));
+  app->partLists[1].SetPendingItem(pending);
+  SendMessageA(head, WM_APP, 0, 0);
+  EXPECT_EQ(app->GetControlValue(3800), 1);
+  EXPECT_EQ(app->partLists[1].GetSelectedItem().label, "Helm");
+
+  // Tarutaru-F of a saved set selects row 5, not the Tarutaru-M row with the same DAT.
+  CDAT_ITEM taru;
+  ASSERT_TRUE(taru.ParseListLine("46-93,Tarutaru-F", 1));
+  app->raceList.SetPendingItem(taru);
+  SendMessageA(race, WM_APP, 0, 0);
+  EXPECT_EQ(app->GetControlValue(3500), 5);
+  EXPECT_EQ(app->GetRaceItem().label, "Tarutaru-F");
+}
+
+TEST_F(PanelFixture, EnableRoutingEmptiesDisabledLists) {
+  ASSERT_TRUE(Build(800, 600));
+  Click(3200);
+  ASSERT_EQ(SendMessageA(Handle(3700), CB_GETCOUNT, 0, 0), 1);
+  // Disabling through the services empties the list; enabling again does not fill it.
+  EXPECT_EQ(app->SendControlMessage(3700, WM_ENABLE, 0, 0), 0);  // was enabled
+  EXPECT_FALSE(Enabled(3700));
+  EXPECT_EQ(SendMessageA(Handle(3700), CB_GETCOUNT, 0, 0), 0);
+  EXPECT_NE(app->SendControlMessage(3700, WM_ENABLE, 1, 0), 0);  // was disabled
+  EXPECT_TRUE(Enabled(3700));
+  EXPECT_EQ(SendMessageA(Handle(3700), CB_GETCOUNT, 0, 0), 0);
+  // The motion list empties likewise; ids without a control answer 0.
+  ASSERT_EQ(SendMessageA(Handle(4700), CB_GETCOUNT, 0, 0), 1);
+  app->SendControlMessage(4700, WM_ENABLE, 0, 0);
+  EXPECT_EQ(SendMessageA(Handle(4700), CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(app->motionList.motion.rowCount, 0);
+  EXPECT_EQ(app->SendControlMessage(5500, WM_ENABLE, 0, 1), 0);
+  EXPECT_EQ(app->SendControlMessage(5300, WM_APP, 0, 0), 0);
+  EXPECT_EQ(app->SendControlMessage(1234, WM_ENABLE, 0, 1), 0);
+}
+
+TEST_F(PanelFixture, PanelButtonsSliderAndUpDowns) {
+  ASSERT_TRUE(Build(1024, 768));
+  Click(3100);
+  HWND panel = app->panel.window;
+
+  // "Stop" enables the frame display and its up-down and pauses; again undoes both.
+  Click(5000);
+  EXPECT_TRUE(Enabled(4800));
+  EXPECT_TRUE(Enabled(4900));
+  EXPECT_EQ(app->characterModel.paused, 1);
+  Click(5000);
+  EXPECT_FALSE(Enabled(4800));
+  EXPECT_FALSE(Enabled(4900));
+  EXPECT_EQ(app->characterModel.paused, 0);
+
+  // The slider's scroll notification updates the speed label.
+  SendMessageA(Handle(5100), TBM_SETPOS, TRUE, 3);
+  SendMessageA(panel, WM_HSCROLL, SB_THUMBPOSITION, reinterpret_cast<LPARAM>(Handle(5100)));
+  EXPECT_EQ(WindowText(app->motionSpeedLabel.window), "Speed : 1/2");
+  EXPECT_FLOAT_EQ(app->view.motionSpeedFactor, 0.5f);
+
+  // Up-down clicks become keypad keys for the display: up (negative delta) adds.
+  app->characterModel.frameCount = 10;
+  app->characterModel.currentFrame = 3.0f;
+  NMUPDOWN change = {};
+  change.hdr.hwndFrom = Handle(4900);
+  change.hdr.idFrom = 4900;
+  change.hdr.code = UDN_DELTAPOS;
+  change.iDelta = -1;
+  SendMessageA(panel, WM_NOTIFY, 4900, reinterpret_cast<LPARAM>(&change));
+  EXPECT_FLOAT_EQ(app->characterModel.currentFrame, 4.0f);
+  change.iDelta = 1;
+  SendMessageA(panel, WM_NOTIFY, 4900, reinterpret_cast<LPARAM>(&change));
+  SendMessageA(panel, WM_NOTIFY, 4900, reinterpret_cast<LPARAM>(&change));
+  EXPECT_FLOAT_EQ(app->characterModel.currentFrame, 2.0f);
+  change.iDelta = 0;
+  SendMessageA(panel, WM_NOTIFY, 4900, reinterpret_cast<LPARAM>(&change));
+  EXPECT_FLOAT_EQ(app->characterModel.currentFrame, 2.0f);
+
+  // With an empty file table a file-id step returns at once and changes nothing.
+  const std::string shown = WindowText(Handle(3300));
+  change.hdr.hwndFrom = Handle(3400);
+  change.hdr.idFrom = 3400;
+  change.iDelta = -1;
+  SendMessageA(panel, WM_NOTIFY, 3400, reinterpret_cast<LPARAM>(&change));
+  SendMessageA(Handle(3300), WM_KEYDOWN, VK_SUBTRACT, 0);
+  EXPECT_EQ(WindowText(Handle(3300)), shown);
+
+  // Enter in the Information box and "clear" bring the controls help back.
+  app->ShowInfo("one line");
+  ASSERT_NE(WindowText(app->infoBox.window), CONTROLS_HELP_TEXT);
+  SendMessageA(app->infoBox.window, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(WindowText(app->infoBox.window), CONTROLS_HELP_TEXT);
+  app->ShowInfo("another line");
+  SendMessageA(panel, WM_COMMAND, MAKEWPARAM(5900, BN_CLICKED),
+               reinterpret_cast<LPARAM>(app->clearButton.window));
+  EXPECT_EQ(WindowText(app->infoBox.window), CONTROLS_HELP_TEXT);
+}
+
+// Tab and Shift+Tab from a control, with the focus expected after each.
+struct TabCase {
+  int from;
+  bool shift;
+  int to;
+};
+
+TEST_F(PanelFixture, TabRingMovesTheFocus) {
+  ASSERT_TRUE(Build(1024, 768));
+  auto press = [&](const TabCase& c) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = c.shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    SetFocus(Handle(c.from));
+    SendMessageA(Handle(c.from), WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(GetFocus(), Handle(c.to)) << c.from << (c.shift ? " shift" : "") << " -> " << c.to;
+  };
+  Click(3200);
+  const TabCase pcRing[] = {{3100, false, 3200}, {3200, false, 3500}, {3500, false, 3600},
+                            {3600, false, 3700}, {4400, false, 4500}, {4500, false, 4600},
+                            {4600, false, 4700}, {4700, false, 3100}, {3100, true, 4700},
+                            {3600, true, 3500},  {4600, true, 4500},  {3700, true, 3600}};
+  for (const TabCase& c : pcRing) press(c);
+  Click(3100);
+  const TabCase npcRing[] = {{3500, false, 4600}, {4600, true, 3500}, {3200, false, 3500}};
+  for (const TabCase& c : npcRing) press(c);
+}
+
+}  // namespace
