@@ -392,6 +392,51 @@ TEST_F(PanelFixture, PickSelectsRememberedRowsAndPendingItems) {
   EXPECT_EQ(app->GetRaceItem().label, "Tarutaru-F");
 }
 
+TEST_F(PanelFixture, MotionListFollowsTheMotionType) {
+  ASSERT_TRUE(Build(1024, 768));
+  Click(3200);
+  AddListFile("Hume-M_WS.lst", "10-1,Slash\r\n10-2,Spin\r\n");
+  Pick(Handle(4600), 4);  // "WS": the race's weapon-skill lists
+  EXPECT_EQ(ComboRows(Handle(4700)), (std::vector<std::string>{"Slash", "Spin"}));
+  Pick(Handle(4700), 1);
+  EXPECT_EQ(app->GetControlValue(4700), 0);  // the services give 0 for the motion list
+  EXPECT_EQ(SendMessageA(Handle(4700), CB_GETCURSEL, 0, 0), 1);
+  EXPECT_EQ(app->motionList.motion.currentRow, 1);
+  // Back in group mode the remembered row is clamped to "None", the only group.
+  Pick(Handle(4600), 0);
+  EXPECT_EQ(ComboRows(Handle(4700)), std::vector<std::string>{"None"});
+  EXPECT_EQ(app->motionList.motion.currentRow, 0);
+}
+
+TEST_F(PanelFixture, WideDropDownOpensFlushWithTheRightEdgeOnce) {
+  ASSERT_TRUE(Build(1024, 768, true));
+  CCOMBO_OBJECT& face = app->partLists[0];
+  RECT client;
+  GetClientRect(app->panel.window, &client);
+  const CPANEL_LAYOUT layout = ComputePanelLayout({1024, 768, client.right, client.bottom, true});
+  const CCONTROL_PLACEMENT* p = layout.Find(3700);
+  ASSERT_NE(p, nullptr);
+  ASSERT_GT(p->droppedWidth, p->width);
+  EXPECT_EQ(face.dropShift, p->droppedWidth - p->width);
+
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetComboBoxInfo(face.window, &info));
+  RECT before, after, again;
+  GetWindowRect(info.hwndList, &before);
+  HDC dc = GetDC(info.hwndList);
+  SendMessageA(face.window, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(info.hwndList));
+  GetWindowRect(info.hwndList, &after);
+  EXPECT_EQ(after.left, before.left - face.dropShift);
+  EXPECT_EQ(after.top, before.top);
+  SendMessageA(face.window, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+               reinterpret_cast<LPARAM>(info.hwndList));
+  GetWindowRect(info.hwndList, &again);
+  EXPECT_EQ(again.left, after.left);
+  ReleaseDC(info.hwndList, dc);
+}
+
 TEST_F(PanelFixture, EnableRoutingEmptiesDisabledLists) {
   ASSERT_TRUE(Build(800, 600));
   Click(3200);
