@@ -830,6 +830,84 @@ TEST_F(ViewTest, DirectInputWithoutAcquiredDevicesReadsAnEmptyState) {
   EXPECT_TRUE(v.camera == D3DXVECTOR3(0.0f, 0.0f, 4.0f));
 }
 
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void SendKey(WORD vk, bool down) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, 0));
+  in.ki.dwFlags = (down ? 0 : KEYEVENTF_KEYUP) | (vk == VK_RIGHT ? KEYEVENTF_EXTENDEDKEY : 0);
+  SendInput(1, &in, sizeof in);
+}
+
+// Real input through the acquired devices: a held Right arrow pans, a mouse drag with the right
+// button turns the model.
+TEST_F(ViewTest, DirectInputDevicesFeedTheSameStep) {
+  CreateView(true);
+  CVIEW_WINDOW& v = app.view;
+  SetForegroundWindow(parent);
+  SetFocus(v.window);
+  Pump();
+  if (FAILED(v.keyboard->Acquire())) GTEST_SKIP() << "the keyboard cannot be acquired here";
+  v.mouse->Acquire();
+  SendKey(VK_RIGHT, true);
+  float x = v.camera.x;
+  for (int i = 0; i < 20 && x == 0.0f; ++i) {
+    Sleep(20);
+    Pump();
+    v.RenderFrame();
+    x = v.camera.x;
+  }
+  SendKey(VK_RIGHT, false);
+  Sleep(50);
+  Pump();
+  EXPECT_LT(x, 0.0f);
+  v.RenderFrame();
+  v.RenderFrame();
+  const float stopped = v.camera.x;
+  v.RenderFrame();
+  EXPECT_EQ(v.camera.x, stopped);  // released: no further pan
+
+  // Right button held and the mouse moved right: the model turns about y (relative motion).
+  POINT centre = {VIEW_W / 2, VIEW_H / 2};
+  ClientToScreen(v.window, &centre);
+  SetCursorPos(centre.x, centre.y);
+  Sleep(20);
+  Pump();
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  SendInput(1, &in, sizeof in);
+  Sleep(20);
+  Pump();
+  v.RenderFrame();  // the press alone does not turn anything
+  in.mi.dwFlags = MOUSEEVENTF_MOVE;
+  in.mi.dx = 15;
+  in.mi.dy = 0;
+  SendInput(1, &in, sizeof in);
+  Sleep(20);
+  Pump();
+  v.RenderFrame();
+  in.mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  in.mi.dx = 0;
+  SendInput(1, &in, sizeof in);
+  Sleep(20);
+  Pump();
+  // RotY of a positive angle: _13 = -sin, a turn of dx * pi * t * 0.02 * 10.
+  EXPECT_LT(v.world._13, 0.0f);
+  EXPECT_NEAR(v.world._22, 1.0f, 1e-6f);
+  EXPECT_EQ(v.camera.y, 0.0f);
+  SetFocus(nullptr);
+  Pump();
+}
+
 // ---- screenshots ----
 
 bool IsShotName(const std::string& name, const char* ext) {
