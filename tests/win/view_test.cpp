@@ -996,6 +996,37 @@ TEST_F(ViewTest, FailedFileShotsSayTheyFailedAndLeaveNothing) {
   EXPECT_TRUE(ListShots().empty());
 }
 
+// The JPEG step itself failing (every name of the next seconds is taken by a folder): the failure
+// text, and the temporary bitmap is gone.
+TEST_F(ViewTest, FailedJpegStepSaysSoAndRemovesTheTemporaryBitmap) {
+  CreateView(false);
+  Format(IDM_SHOT_JPG);
+  const std::string shots = folder + "ScreenShot\\";
+  CreateDirectoryA(shots.c_str(), nullptr);
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  FILETIME start;
+  SystemTimeToFileTime(&now, &start);
+  std::vector<std::string> blockers;
+  for (int k = -2; k < 100; ++k) {
+    ULARGE_INTEGER t;
+    t.LowPart = start.dwLowDateTime;
+    t.HighPart = start.dwHighDateTime;
+    t.QuadPart += static_cast<ULONGLONG>(static_cast<LONGLONG>(k) * 1000000);  // k tenths
+    FILETIME f = {t.LowPart, t.HighPart};
+    SYSTEMTIME when;
+    FileTimeToSystemTime(&f, &when);
+    const CSCREENSHOT_TIME st = {when.wYear, when.wMonth, when.wDay, when.wHour, when.wMinute,
+                                 when.wSecond, when.wMilliseconds};
+    blockers.push_back(shots + ScreenshotFileName(st, "jpg"));
+    CreateDirectoryA(blockers.back().c_str(), nullptr);
+  }
+  app.view.RenderFrame();
+  EXPECT_EQ(app.view.WriteScreenshot(), "The screen shot failed to save.");
+  EXPECT_FALSE(FileExists(shots + "temp.bmp"));
+  for (const std::string& b : blockers) RemoveDirectoryA(b.c_str());
+}
+
 TEST_F(ViewTest, NoFormatCheckedTakesNothing) {
   CreateView(false);
   for (UINT id : {IDM_SHOT_CLIPBOARD, IDM_SHOT_BMP, IDM_SHOT_JPG}) Check(id, false);
