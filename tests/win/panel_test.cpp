@@ -546,4 +546,99 @@ TEST_F(PanelFixture, TabRingMovesTheFocus) {
   for (const TabCase& c : npcRing) press(c);
 }
 
+// The demo game and program folders written by tools/gamedata/make_gamedata.py: the folder
+// named by KESTRUNE_GAMEDATA_DIR (a Unix path is taken through drive Z:), else "gamedata\" in
+// the working directory. Empty when there is none.
+std::string DemoFolder() {
+  char value[MAX_PATH] = {};
+  std::string dir;
+  const DWORD n = GetEnvironmentVariableA("KESTRUNE_GAMEDATA_DIR", value, sizeof value);
+  if (n > 0 && n < sizeof value) {
+    dir = value;
+    if (!dir.empty() && dir[0] == '/') dir = "Z:" + dir;
+    for (char& ch : dir)
+      if (ch == '/') ch = '\\';
+    if (dir.back() != '\\') dir += '\\';
+  } else {
+    dir = ".\\gamedata\\";
+  }
+  const DWORD attributes = GetFileAttributesA((dir + "game\\VTABLE.DAT").c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES ? std::string() : dir;
+}
+
+class PanelOnDemo : public PanelFixture {
+ protected:
+  void SetUp() override {
+    PanelFixture::SetUp();
+    const std::string demo = DemoFolder();
+    if (demo.empty()) GTEST_SKIP() << "no demo game folder (tools/gamedata/make_gamedata.py)";
+    app->gameFolder = demo + "game\\";
+    app->programFolder = demo + "program\\";
+    app->originalDatFolder = app->gameFolder + "ROM\\";
+    ASSERT_EQ(app->LoadFileTable(), 2);
+    ASSERT_TRUE(Build(1024, 768));
+  }
+  std::string Display() { return WindowText(Handle(3300)); }
+  void Key(UINT key) { SendMessageA(Handle(3300), WM_KEYDOWN, key, 0); }
+};
+
+TEST_F(PanelOnDemo, FileIdDisplayWalksTheNpcModelsWithWrapAround) {
+  Click(3100);
+  EXPECT_EQ(ComboRows(Handle(3500)),
+            (std::vector<std::string>{"Demo Golem", "Demo Slime", "Demo Lantern", "Demo Sentinel",
+                                      "Demo Imp (ROM2)", "Demo Imp B (ROM2)",
+                                      "Demo Slime (original list)"}));
+  EXPECT_EQ(Display(), "1300");
+  EXPECT_EQ(WindowText(app->datNameLabel.window), "1-10-0.dat");
+  EXPECT_EQ(ComboRows(Handle(4600)), std::vector<std::string>{"-------"});
+
+  // 1301 holds motions only and is skipped; ids without a DAT are skipped as well.
+  Key(VK_ADD);
+  EXPECT_EQ(Display(), "1302");
+  Key(VK_ADD);
+  EXPECT_EQ(Display(), "1310");
+  Key(VK_SUBTRACT);
+  EXPECT_EQ(Display(), "1302");
+  // Wrap-around at both ends of 1300 .. 2799.
+  SetWindowTextA(Handle(3300), "1300");
+  Key(VK_SUBTRACT);
+  EXPECT_EQ(Display(), "2799");
+  EXPECT_EQ(WindowText(app->datNameLabel.window), "1-10-4.dat");
+  Key(VK_ADD);
+  EXPECT_EQ(Display(), "1300");
+  EXPECT_EQ(ComboRows(Handle(4600)), std::vector<std::string>{"-------"});
+  EXPECT_GE(SendMessageA(Handle(4700), CB_GETCOUNT, 0, 0), 1);
+}
+
+TEST_F(PanelOnDemo, PcModeFillsEveryPartListFromItsListFile) {
+  Click(3200);
+  EXPECT_EQ(ComboRows(Handle(3700)),
+            (std::vector<std::string>{"Face A (blue eyes)", "Face B (green eyes, beard)"}));
+  for (int id = 3700; id <= 4500; id += 100)
+    EXPECT_NE(ComboRows(Handle(id)).at(0), "No list was found.") << id;
+  const std::string info = WindowText(app->infoBox.window);
+  EXPECT_EQ(info.find("List\\Hume-M_"), std::string::npos) << info;
+  // The race and its parts are loaded: slot 0 holds 27-82, the Face slot its first row.
+  EXPECT_EQ(app->characterModel.slots[0].folder, "27");
+  EXPECT_EQ(app->characterModel.slots[0].file, "82");
+  EXPECT_EQ(app->characterModel.slots[1].folder, "28");
+  EXPECT_EQ(app->characterModel.slots[1].file, "0");
+  EXPECT_FALSE(app->characterModel.IsSlotEmpty(0));
+  // "Show DAT Number" shows the rows in the "1-27-82:Hume-M" form.
+  CheckMenuItem(app->mainMenu, IDM_SHOW_DAT_NUMBER, MF_BYCOMMAND | MF_CHECKED);
+  SendMessageA(Handle(3500), WM_APP, 0, 0);
+  EXPECT_EQ(ComboRows(Handle(3500)).at(0), "1-27-82:Hume-M");
+  EXPECT_EQ(ComboRows(Handle(3700)).at(0), "1-28-0:Face A (blue eyes)");
+  // The motion list offers "None" and the groups of the chosen type.
+  std::vector<std::string> all;
+  for (int type = 0; type < 4; ++type) {
+    Pick(Handle(4600), type);
+    const std::vector<std::string> rows = ComboRows(Handle(4700));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], "None");
+    all.insert(all.end(), rows.begin() + 1, rows.end());
+  }
+  EXPECT_FALSE(all.empty());
+}
+
 }  // namespace
