@@ -1,0 +1,69 @@
+// Control ids of the dialog templates; shared by the resource script and the code.
+#pragma once
+
+// Game folder.
+#define IDC_FFXIPATH_EDIT 1004
+// Folder of user-made DAT files.
+#define IDC_ORIGINALDATPATH_EDIT 1024
+
+// Window size: the preset radios, "Custom Size" and its two edits.
+#define IDC_WNDSIZE_VGA 1005
+#define IDC_WNDSIZE_SVGA 1006
+#define IDC_WNDSIZE_XGA 1007
+#define IDC_WNDSIZE_SXGA 1008
+#define IDC_WNDSIZE_UXGA 1009
+#define IDC_WNDSIZE_CUSTOM 1010
+#define IDC_WNDSIZE_QVGA 1011
+#define IDC_WNDSIZE_SVGA_PLUS 1012
+#define IDC_WNDSIZE_QXGA 1013
+#define IDC_WNDSIZE_QUXGA 1014
+#define IDC_WNDSIZE_WIDTH 1015
+#define IDC_WNDSIZE_HEIGHT 1016
+
+// Name of a saved set.
+#define IDC_SETITEMNAME_EDIT 1023
+
+// JPEG quality.
+#define IDC_JPGQUALITY_LABEL 1019
+#define IDC_JPGQUALITY_TRACKBAR 1021
+
+// Input speeds, in the order of the view's speed array.
+#define IDC_CONTROL_MOUSE_ROTATION 1022
+#define IDC_CONTROL_MOUSE_MOVEMENT 1023
+#define IDC_CONTROL_MOUSE_ZOOM 1027
+#define IDC_CONTROL_MOUSE_LIGHT 1024
+#define IDC_CONTROL_KEY_ROTATION 1028
+#define IDC_CONTROL_KEY_MOVEMENT 1029
+#define IDC_CONTROL_KEY_ZOOM 1031
+#define IDC_CONTROL_KEY_LIGHT 1030
+
+// Part of the model for the single-part export.
+#define IDC_MQO_LIST 1003
+
+// Light colours: trackbar and label of each component.
+#define IDC_LIGHT_DIFFUSE_R 1029
+#define IDC_LIGHT_DIFFUSE_R_LABEL 1028
+#define IDC_LIGHT_DIFFUSE_G 1033
+#define IDC_LIGHT_DIFFUSE_G_LABEL 1032
+#define IDC_LIGHT_DIFFUSE_B 1037
+#define IDC_LIGHT_DIFFUSE_B_LABEL 1036
+#define IDC_LIGHT_DIFFUSE_A 1039
+#define IDC_LIGHT_DIFFUSE_A_LABEL 1038
+#define IDC_LIGHT_AMBIENT_R 1041
+#define IDC_LIGHT_AMBIENT_R_LABEL 1040
+#define IDC_LIGHT_AMBIENT_G 1043
+#define IDC_LIGHT_AMBIENT_G_LABEL 1042
+#define IDC_LIGHT_AMBIENT_B 1045
+#define IDC_LIGHT_AMBIENT_B_LABEL 1044
+#define IDC_LIGHT_AMBIENT_A 1047
+#define IDC_LIGHT_AMBIENT_A_LABEL 1046
+#define IDC_LIGHT_SPECULAR_R 1049
+#define IDC_LIGHT_SPECULAR_R_LABEL 1048
+#define IDC_LIGHT_SPECULAR_G 1051
+#define IDC_LIGHT_SPECULAR_G_LABEL 1050
+#define IDC_LIGHT_SPECULAR_B 1053
+#define IDC_LIGHT_SPECULAR_B_LABEL 1052
+#define IDC_LIGHT_SPECULAR_A 1055
+#define IDC_LIGHT_SPECULAR_A_LABEL 1054
+#define IDC_LIGHT_FRAME 1030
+#define IDC_LIGHT_DEFAULT 3
