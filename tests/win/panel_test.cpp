@@ -392,6 +392,19 @@ TEST_F(PanelFixture, PickSelectsRememberedRowsAndPendingItems) {
   EXPECT_EQ(app->GetRaceItem().label, "Tarutaru-F");
 }
 
+TEST_F(PanelFixture, ArrowKeyInAClosedListPicksThroughItsOwnDropDownList) {
+  ASSERT_TRUE(Build(1024, 768));
+  Click(3200);
+  app->ShowInfo(nullptr);
+  // The combo box hands the key to its list, whose selection change comes back as the pick.
+  SendMessageA(Handle(3500), WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_EQ(app->GetControlValue(3500), 1);
+  EXPECT_EQ(app->raceList.GetCurrentIndex(1), 1);
+  EXPECT_EQ(app->GetRaceItem().label, "Hume-F");
+  const std::string info = WindowText(app->infoBox.window);
+  EXPECT_NE(info.find(NotFound("List\\Hume-F_Range.lst")), std::string::npos) << info;
+}
+
 TEST_F(PanelFixture, MotionListFollowsTheMotionType) {
   ASSERT_TRUE(Build(1024, 768));
   Click(3200);
