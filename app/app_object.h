@@ -10,6 +10,7 @@
 #include "app/pacing.h"
 #include "app/wnd_object.h"
 #include "panel/panel_window.h"  // Panel
+#include "panel/dialogs.h"  // Dialogs
 #include "model/character_model.h"
 #include "model/file_table.h"
 #include "view/view_window.h"
@@ -69,6 +70,17 @@ class CAPP_OBJECT {
   HMENU mainMenu = nullptr;
   bool startupFinished = false;
   CVIEW_WINDOW view;
+  // Dialogs: one object per dialog template, in this order.
+  CDLG_WNDSIZE windowSizeDialog;
+  CDLG_SETITEMNAME setNameDialog;
+  CDLG_FFXIPATH gameFolderDialog;
+  CDLG_ORIGINALDATPATH originalDatFolderDialog;
+  CDLG_JPGQUALITY jpegQualityDialog;
+  CDLG_CONTROL inputSpeedDialog;
+  CDLG_MQO mqoPartDialog;
+  // CDLG_BACKUP backupDialog: the restore-from-backup dialog goes here.
+  CDLG_LIGHT lightDialog;
+  // End of Dialogs
   int32_t windowWidth = 1024;
   int32_t windowHeight = 768;
   std::string programFolder;

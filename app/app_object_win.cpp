@@ -215,7 +215,25 @@ bool CAPP_OBJECT::IsMenuChecked(UINT commandId) const {
   return (state & MF_CHECKED) != 0;
 }
 
-int CAPP_OBJECT::RunMenuDialog(UINT) { return 0; }
+int CAPP_OBJECT::RunMenuDialog(UINT commandId) {
+  HWND parent = mainWindow.window;
+  switch (commandId) {
+    case IDM_GAME_FOLDER:
+      return gameFolderDialog.ShowDialog(this, parent, DLG_FFXIPATH);
+    case IDM_WINDOW_SIZE:
+      return windowSizeDialog.ShowDialog(this, parent, DLG_WNDSIZE);
+    case IDM_SHOT_JPG:
+      return jpegQualityDialog.ShowDialog(this, parent, DLG_JPGQUALITY);
+    case IDM_INPUT_SETTINGS:
+      return inputSpeedDialog.ShowDialog(this, parent, DLG_CONTROL);
+    case IDM_ORIGINAL_DAT_FOLDER:
+      return originalDatFolderDialog.ShowDialog(this, parent, DLG_ORIGINALDATPATH);
+    case IDM_LIGHT_SETTINGS:
+      return lightDialog.ShowDialog(this, parent, DLG_LIGHT);
+    default:  // the restore-from-backup dialog is not built yet
+      return 0;
+  }
+}
 
 bool CAPP_OBJECT::ConvertMqoToDat() { return true; }
 

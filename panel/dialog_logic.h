@@ -106,16 +106,16 @@ uint8_t MqoSlotFromRow(int32_t row);
 // ---------------------------------------------------------------------------------------------
 // Light colours: twelve components, diffuse, ambient, specular, each red, green, blue, alpha.
 
-static const size_t LIGHT_COMPONENT_COUNT = 12;
+static const size_t LIGHT_TRACKBAR_COUNT = 12;
 static const int32_t LIGHT_TRACKBAR_MIN = 0;
 static const int32_t LIGHT_TRACKBAR_MAX = 20;
 struct CLIGHT_CONTROL_IDS {
   int trackbar;
   int label;
 };
-extern const CLIGHT_CONTROL_IDS LIGHT_CONTROL_IDS[LIGHT_COMPONENT_COUNT];
+extern const CLIGHT_CONTROL_IDS LIGHT_CONTROL_IDS[LIGHT_TRACKBAR_COUNT];
 // The Default button's value of each component.
-extern const float LIGHT_DEFAULT_COMPONENTS[LIGHT_COMPONENT_COUNT];
+extern const float LIGHT_DEFAULT_COMPONENTS[LIGHT_TRACKBAR_COUNT];
 // The component times 10, rounded to nearest, within the trackbar's range (NaN gives 0).
 int32_t LightComponentToPosition(float component);
 // The position divided by 10.

@@ -161,7 +161,7 @@ TEST(DialogLogicLight, PositionsValuesAndLabels) {
   EXPECT_EQ(LightLabel(10, 2.0f), "B   2.0");
   EXPECT_EQ(LightLabel(11, 3.0f), "A   3.0");
   const int32_t defaults[3] = {8, 5, 20};
-  for (size_t i = 0; i < LIGHT_COMPONENT_COUNT; ++i)
+  for (size_t i = 0; i < LIGHT_TRACKBAR_COUNT; ++i)
     EXPECT_EQ(LightComponentToPosition(LIGHT_DEFAULT_COMPONENTS[i]), defaults[i / 4]) << i;
 }
 
