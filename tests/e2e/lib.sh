@@ -68,3 +68,91 @@ e2e_end() {
   echo "$E2E_NAME: all checks passed"
   exit 0
 }
+
+# --- Panel helpers -----------------------------------------------------------------------------
+
+# e2e_winpath UNIXPATH: the path as the program sees it under Wine (Z:\...).
+e2e_winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
+
+# e2e_demo: the demo game folder in $E2E_WORK/game ($E2E_GAME) and its List\ and OriginalList\
+# files in the program folder $E2E_WORK.
+e2e_demo() {
+  E2E_GAME="$E2E_WORK/game"
+  python3 "$KESTRUNE_SOURCE/tools/gamedata/make_gamedata.py" --game "$E2E_GAME" \
+    --program "$E2E_WORK" >/dev/null
+}
+
+# e2e_ini LINE...: writes Kestrune.ini in the program folder, one CRLF line per argument.
+e2e_ini() {
+  : >"$E2E_WORK/Kestrune.ini"
+  local l
+  for l in "$@"; do printf '%s\r\n' "$l" >>"$E2E_WORK/Kestrune.ini"; done
+}
+
+# e2e_panel MAINWINDOW: the panel window (id 2000).
+e2e_panel() { drv child "$1" 2000; }
+
+# e2e_dat_label PANEL: the DAT-name label (window id 3000, the only label whose text ends in .dat).
+e2e_dat_label() { drv children "$1" | grep ' 3000 Static .*\.dat"$' | head -1 | cut -d' ' -f1; }
+
+# e2e_rows COMBO: every row of a list control, one per line.
+e2e_rows() {
+  local n i
+  n=$(drv cb-count "$1")
+  for ((i = 0; i < n; i++)); do drv cb-text "$1" "$i"; done
+}
+
+# e2e_enabled_states PANEL: "id enabled" for every control of the panel but frames and labels.
+e2e_enabled_states() { drv children "$1" | awk '/^0x/ && $2 != 3000 { print $2, $8 }'; }
+
+# e2e_list_rows FILE [SECTION [ROMSET]]: the rows that a list file gives, as "romset folder file
+# label" lines (tab-separated), by the list-file format: a whole "List\" file (ROM set 1, or 2 for
+# NPC_ROM2.lst), or with SECTION the lines after the line "[SECTION]" up to the next "[" line
+# (ROM set 100). ";" lines are comments, "[" lines are skipped in a whole file, and an entry needs
+# a "-" and a "," after it. Nothing for a missing file.
+e2e_list_rows() {
+  local file="$1" section="${2:-}" rom
+  [ -f "$file" ] || return 0
+  if [ -n "$section" ]; then rom=${3:-100}
+  elif [ "$(basename "$file")" = NPC_ROM2.lst ]; then rom=2
+  else rom=1; fi
+  tr -d '\r' <"$file" | awk -v sec="$section" -v rom="$rom" '
+    BEGIN { on = (sec == "") }
+    sec != "" && !on { if ($0 == "[" sec "]") on = 1; next }
+    /^;/ { next }
+    /^\[/ { if (sec != "") exit; next }
+    {
+      d = index($0, "-"); if (d == 0) next
+      rest = substr($0, d + 1); c = index(rest, ","); if (c == 0) next
+      printf "%s\t%s\t%s\t%s\n", rom, substr($0, 1, d - 1), substr(rest, 1, c - 1), substr(rest, c + 1)
+    }'
+}
+
+# e2e_row_texts [numbers]: list rows as the list control shows them (label, or with "numbers"
+# romset-folder-file:label); "No list was found." when there is none.
+e2e_row_texts() {
+  awk -F'\t' -v num="${1:-}" '
+    { n++; print (num != "" ? $1 "-" $2 "-" $3 ":" $4 : $4) }
+    END { if (n == 0) print (num != "" ? "0-*-*:No list was found." : "No list was found.") }'
+}
+
+# e2e_panel_ready MAINWINDOW: waits (30 s at most) until start-up has filled the race list, then
+# for one round trip through the program's message loop; prints the panel.
+e2e_panel_ready() {
+  local p="" c="" i
+  for i in $(seq 1 300); do
+    [ -z "$p" ] && p=$(e2e_panel "$1")
+    [ -n "$p" ] && [ -z "$c" ] && c=$(drv child "$p" 3500)
+    [ -n "$c" ] && [ "$(drv cb-count "$c")" -gt 0 ] 2>/dev/null && break
+    sleep 0.1
+  done
+  [ -n "$p" ] || return 1
+  drv send "$1" 0 0 0 >/dev/null
+  echo "$p"
+}
+
+# e2e_file_id ROMSET FOLDER FILE: the file id of a demo DAT (from the game folder's manifest).
+e2e_file_id() {
+  awk -F'\t' -v r="$1" -v d="$2" -v f="$3" '$2 == r && $3 == d && $4 == f { print $5; exit }' \
+    "$E2E_GAME/manifest.txt"
+}

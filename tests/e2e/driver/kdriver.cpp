@@ -12,6 +12,8 @@
 //   command HWND ID                    posts WM_COMMAND(ID)
 //   cb-count HWND | cb-text HWND N | cb-sel HWND   combo box queries (wide text, see notes)
 //   setsel HWND N                      CB_SETCURSEL and CBN_SELCHANGE to the parent
+//   pick HWND N                        a user's pick: CB_SETCURSEL, then the LBN_SELCHANGE that the
+//                                      combo box's own drop-down list sends it (synchronous)
 #include <windows.h>
 
 #include <cstdio>
@@ -96,6 +98,31 @@ int Idle() {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
   return 0;
+}
+
+struct ListBoxSearch {
+  HWND combo;
+  HWND found;
+};
+
+// The drop-down list of a combo box: a "ComboLBox" window owned by (or a child of) the combo.
+BOOL CALLBACK FindComboList(HWND h, LPARAM lp) {
+  ListBoxSearch* s = reinterpret_cast<ListBoxSearch*>(lp);
+  char cls[64] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  if (std::strcmp(cls, "ComboLBox") == 0 &&
+      (GetWindow(h, GW_OWNER) == s->combo || GetParent(h) == s->combo)) {
+    s->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND ComboListBox(HWND combo) {
+  ListBoxSearch s = {combo, nullptr};
+  EnumWindows(FindComboList, reinterpret_cast<LPARAM>(&s));
+  if (!s.found) EnumChildWindows(combo, FindComboList, reinterpret_cast<LPARAM>(&s));
+  return s.found;
 }
 
 std::string WideToUtf8(const wchar_t* w) {
@@ -190,6 +217,14 @@ int main(int argc, char** argv) {
     SendMessageA(h, CB_SETCURSEL, Num(arg(3)), 0);
     PostMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(h));
+  } else if (cmd == "pick") {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(h, CB_SETCURSEL, Num(arg(3)), 0, SMTO_ABORTIFHUNG, 20000, &result);
+    HWND list = ComboListBox(h);
+    const int listId = list ? GetDlgCtrlID(list) : 1000;
+    if (!SendMessageTimeoutA(h, WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(list), SMTO_ABORTIFHUNG, 20000, &result))
+      return 1;
   } else {
     std::fprintf(stderr, "unknown command %s\n", cmd.c_str());
     return 2;
