@@ -477,26 +477,42 @@ TEST_F(DialogFixture, DialogWindowSizeRefusesAndStaysOpen) {
       {"abc", "600", WINDOW_SIZE_INVALID_TEXT}, {"80x", "600", WINDOW_SIZE_INVALID_TEXT},
       {"800", "", WINDOW_SIZE_INVALID_TEXT},
   };
+  // One showing: after each refusal the dialog is still open and takes the next try; a valid
+  // size after all of them is stored.
+  app.windowWidth = 1280;
+  app.windowHeight = 1000;
+  std::vector<Step> steps = {WaitDialog("Window Size", dialog)};
   for (const Case& c : cases) {
-    app.windowWidth = 1280;
-    app.windowHeight = 1000;
-    std::vector<Step> steps = {WaitDialog("Window Size", dialog), Do([&] {
-                                 SetDlgItemTextA(dialog, IDC_WNDSIZE_WIDTH, c.w);
-                                 SetDlgItemTextA(dialog, IDC_WNDSIZE_HEIGHT, c.h);
-                               }),
-                               Post(dialog, IDOK)};
+    steps.push_back(Do([&] {
+      SetDlgItemTextA(dialog, IDC_WNDSIZE_WIDTH, c.w);
+      SetDlgItemTextA(dialog, IDC_WNDSIZE_HEIGHT, c.h);
+    }));
+    steps.push_back(Post(dialog, IDOK));
     AddErrorBoxSteps(steps, c.message, dialog, box);
     steps.push_back(Do([&] {
-      // Still open with the typed values, nothing stored yet.
       EXPECT_EQ(ItemText(dialog, IDC_WNDSIZE_WIDTH), c.w);
-      EXPECT_EQ(app.windowWidth, 1280);
-      EXPECT_EQ(app.windowHeight, 1000);
+      EXPECT_EQ(app.windowWidth, 1280) << c.w << " x " << c.h;
+      EXPECT_EQ(app.windowHeight, 1000) << c.w << " x " << c.h;
     }));
-    steps.push_back(Post(dialog, IDCANCEL));
-    EXPECT_EQ(Menu(IDM_WINDOW_SIZE, steps), 0) << c.w << " x " << c.h;
-    EXPECT_EQ(app.windowWidth, 1280);
-    EXPECT_EQ(app.windowHeight, 1000);
   }
+  steps.push_back(Do([&] {
+    SetDlgItemTextA(dialog, IDC_WNDSIZE_WIDTH, "800");
+    SetDlgItemTextA(dialog, IDC_WNDSIZE_HEIGHT, "600");
+  }));
+  steps.push_back(Post(dialog, IDOK));
+  EXPECT_EQ(Menu(IDM_WINDOW_SIZE, steps), 1);
+  EXPECT_EQ(app.windowWidth, 800);
+  EXPECT_EQ(app.windowHeight, 600);
+  // Cancel after a refusal stores nothing.
+  app.windowWidth = 1280;
+  app.windowHeight = 1000;
+  steps = {WaitDialog("Window Size", dialog),
+           Do([&] { SetDlgItemTextA(dialog, IDC_WNDSIZE_WIDTH, "639"); }), Post(dialog, IDOK)};
+  AddErrorBoxSteps(steps, WINDOW_SIZE_RANGE_TEXT, dialog, box);
+  steps.push_back(Post(dialog, IDCANCEL));
+  EXPECT_EQ(Menu(IDM_WINDOW_SIZE, steps), 0);
+  EXPECT_EQ(app.windowWidth, 1280);
+  EXPECT_EQ(app.windowHeight, 1000);
 }
 
 // ---------------------------------------------------------------------------------------------
