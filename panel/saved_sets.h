@@ -1,0 +1,110 @@
+// Saved equipment sets: the set record, the saved-set file "savedata.dat" and the saved-set
+// list's rows, selection, additions and deletions behind a small window interface.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/dat_item.h"
+
+// Race or NPC model, then Face, Head, Body, Hands, Legs, Feet, Main, Sub, Ranged.
+static const int EQUIP_SET_ITEM_COUNT = 10;
+
+// A named race or NPC model with its nine equipment pieces. The file keeps only the ROM set,
+// folder and file texts of each item and the label of item 0.
+class CEQUIP_SET {
+ public:
+  std::string name;
+  CDAT_ITEM items[EQUIP_SET_ITEM_COUNT];
+};
+
+// "ヌモラーデ用装備セットセーブデータファイル" in Shift-JIS: the file's first line.
+static const char* const SAVED_SET_HEADER =
+    "\x83\x6B\x83\x82\x83\x89\x81\x5B\x83\x66\x97\x70\x91\x95\x94\xF5\x83\x5A\x83\x62\x83\x67"
+    "\x83\x5A\x81\x5B\x83\x75\x83\x66\x81\x5B\x83\x5E\x83\x74\x83\x40\x83\x43\x83\x8B";
+// Row 0 of the list: no set.
+static const char* const SAVED_SET_NONE_ROW = "[Saved Set]";
+
+// Bounds of what the reader accepts; a file beyond them is refused whole.
+constexpr size_t SAVED_SET_MAX_FILE_SIZE = 8u * 1024u * 1024u;
+constexpr size_t SAVED_SET_MAX_LINE_LENGTH = 4096;
+constexpr size_t SAVED_SET_MAX_SET_COUNT = 10000;
+
+enum class SAVED_SET_STATUS : uint8_t {
+  LOADED,         // the sets of the file (possibly none)
+  NOT_OPENED,     // missing or unreadable file
+  NOT_SET_FILE,   // the first line is not the header
+  NEWER_VERSION,  // written by a later version of the program
+  TOO_LARGE,      // beyond the file size, line length or set count bounds
+};
+
+// Parses the file's bytes (lines end in LF or CR LF). On any status but LOADED `sets` is empty.
+SAVED_SET_STATUS ParseSavedSets(const std::string& bytes, std::vector<CEQUIP_SET>& sets);
+
+// The whole file as it lies on disk, lines ending in CR LF. Line breaks inside a text would
+// split its line, so they are written as blanks.
+std::string FormatSavedSets(const std::vector<CEQUIP_SET>& sets);
+
+// Whether the file text of these sets stays within the reader's bounds.
+bool SavedSetsFitFile(const std::vector<CEQUIP_SET>& sets);
+
+// Reads and parses the file; a file larger than the bound is not read.
+SAVED_SET_STATUS ReadSavedSetFile(const std::string& path, std::vector<CEQUIP_SET>& sets);
+// Creates or replaces the file in one write; false when it cannot be written.
+bool WriteSavedSetFile(const std::string& path, const std::vector<CEQUIP_SET>& sets);
+
+// Information-box line for a file that exists but was refused.
+std::string SavedSetRefusedText(const std::string& path);
+// Information-box line for a set that the file could not hold.
+std::string SavedSetTooLargeText(const std::string& name);
+
+// What the saved-set list needs from its window and the application.
+class CSAVED_SET_HOST {
+ public:
+  virtual ~CSAVED_SET_HOST() = default;
+  virtual std::string FilePath() = 0;
+  virtual void EmptyWindowList() = 0;
+  virtual void AddWindowString(const std::string& text) = 0;
+  virtual void DeleteWindowString(int32_t row) = 0;
+  virtual void SetWindowSelection(int32_t row) = 0;
+  // CB_GETCURSEL: -1 when no row is selected.
+  virtual int32_t GetWindowSelection() = 0;
+  // Has the race list and the part lists select the set's files.
+  virtual void ApplySet(const CEQUIP_SET& set) = 0;
+  virtual void FocusList() = 0;
+  virtual void ShowInfo(const std::string& text) = 0;
+};
+
+// The list's sets: row 0 is SAVED_SET_NONE_ROW, row k shows set k-1.
+class CSAVED_SET_LIST {
+ public:
+  // The list became enabled: the none row, the file's sets, row 0 selected.
+  void Enable(CSAVED_SET_HOST& host);
+  // The list became disabled: no rows, no sets.
+  void Disable(CSAVED_SET_HOST& host);
+  // Selects a row (clamped to the last row; negative rows change nothing) and applies its set.
+  void SelectSet(int32_t row, CSAVED_SET_HOST& host);
+  // A user's pick: selects when the row differs from the current one.
+  void Pick(int32_t row, CSAVED_SET_HOST& host);
+  // Appends the set, rewrites the file, selects its new row without applying it. A set that
+  // would take the file beyond the reader's bounds is not added.
+  void AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host);
+  // Removes the selected set, rewrites the file, selects the set that takes its place.
+  void DeleteSelectedSet(CSAVED_SET_HOST& host);
+  // Replaces the sets with those of the file; false when it cannot be opened or is refused.
+  bool LoadSets(CSAVED_SET_HOST& host);
+  // Writes the sets to the file, unless the file on disk was refused at the last load.
+  void SaveSets(CSAVED_SET_HOST& host);
+
+  std::vector<CEQUIP_SET> sets;
+  const CEQUIP_SET* firstSet = nullptr;  // null when there is no set
+  int32_t rowCount = 0;                  // number of sets
+  int32_t currentRow = -1;               // row last selected through SelectSet
+  // The file on disk holds something the reader refused: it is kept as it is.
+  bool keepFile = false;
+
+ private:
+  void Refresh();
+};
