@@ -1,0 +1,527 @@
+#include "mqo/convert.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/common.h"
+#include "mqo/backup.h"
+
+namespace {
+
+const uint32_t DAT_FORMAT_DXT3 = 0x44585433u;  // bytes 33 54 58 44
+const double UV_TOLERANCE = 0.00002;
+// Size of one DXT3 block.
+const uint32_t DXT3_BLOCK_BYTES = 16;
+
+// Chunk offset of a mesh block given in 16-bit words from chunk offset 16.
+uint64_t MeshBlock(uint32_t wordOffset) { return 16u + 2u * static_cast<uint64_t>(wordOffset); }
+
+const D3DXMATRIX& IdentityMatrix() {
+  static const D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+  return identity;
+}
+
+// A bone the skeleton does not have counts as the identity, as in the skinning.
+const D3DXMATRIX& BoneWorld(const CCHARACTER_MODEL& model, uint16_t bone) {
+  const int32_t count = static_cast<int32_t>(model.bones.size());
+  return bone < count ? model.bones[bone].worldMatrix : IdentityMatrix();
+}
+
+bool IsFinite(const D3DXVECTOR4& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// (d / divisor, w 0) times the inverse of the matrix; false for a singular matrix.
+bool BoneOffset(const D3DXVECTOR3& d, float divisor, const D3DXMATRIX& world, D3DXVECTOR4& out) {
+  D3DXMATRIX inverse;
+  if (D3DXMatrixInverse(&inverse, nullptr, &world) == nullptr) return false;
+  const D3DXVECTOR4 scaled(d.x / divisor, d.y / divisor, d.z / divisor, 0.0f);
+  D3DXVec4Transform(&out, &scaled, &inverse);
+  if (!IsFinite(out)) return false;
+  out.w = 1.0f;
+  return true;
+}
+
+// Replaces the stored float when it differs from the wanted value by more than the tolerance.
+bool UpdateUv(uint8_t* at, float wanted) {
+  const float stored = ReadF32LE(at);
+  if (!(std::fabs(static_cast<double>(stored) - static_cast<double>(wanted)) > UV_TOLERANCE))
+    return false;
+  WriteF32LE(at, wanted);
+  return true;
+}
+
+// Adds x, y, z of the offset to the float triple at `at` (each `stride` bytes apart).
+void AddOffset(uint8_t* at, uint32_t stride, const D3DXVECTOR4& offset) {
+  const float add[3] = {offset.x, offset.y, offset.z};
+  for (int k = 0; k < 3; ++k) WriteF32LE(at + stride * k, ReadF32LE(at + stride * k) + add[k]);
+}
+
+bool IsUnit(const D3DXVECTOR4& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
+
+// The command list of a mesh chunk, walked as the loader walks it. The visitor gets the
+// triangle-list and strip commands (code, n, chunk offset of the head).
+template <typename VISIT>
+uint32_t WalkCommands(const CDAT_CHUNK& chunk, uint64_t commandAt, VISIT visit) {
+  uint32_t triangles = 0;
+  uint64_t pos = commandAt;
+  for (;;) {
+    if (!chunk.Has(pos, 4)) break;
+    const uint8_t* c = chunk.start + pos;
+    const uint16_t code = ReadU16LE(c);
+    const uint32_t n = ReadU16LE(c + 2);
+    if (code == 0xFFFF) break;
+    if ((code & 0x80F0) == 0x8010) {
+      if (!chunk.Has(pos + 2, 44)) break;
+      pos += 4 + 42;
+    } else if ((code & 0x80F0) == 0x8000) {
+      if (!chunk.Has(pos + 2, 16)) break;
+      pos += 4 + 14;
+    } else if (code == 0x0054) {
+      const uint64_t body = 30u * static_cast<uint64_t>(n);
+      if (!chunk.Has(pos + 4, body)) break;
+      visit(code, n, pos);
+      triangles += n;
+      pos += 4 + body;
+    } else if (code == 0x5453) {
+      const uint64_t body = n == 0 ? 30u : 30u + 10u * static_cast<uint64_t>(n - 1);
+      if (!chunk.Has(pos + 4, body)) break;
+      visit(code, n, pos);
+      triangles += n;
+      pos += 4 + body;
+    } else if (code == 0x4353) {
+      pos += 4 + 8 + 20u * static_cast<uint64_t>(n);
+    } else if (code == 0x0043) {
+      pos += 4 + 10u * static_cast<uint64_t>(n);
+    } else {
+      break;
+    }
+  }
+  return triangles;
+}
+
+uint32_t SlotMeshTriangles(const CMESH& mesh) {
+  uint64_t total = 0;
+  for (const CMESH_PART& part : mesh.parts) total += part.triangles.size();
+  return total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
+}
+
+// Whether the loader would make a texture entry of this chunk (the t of base + t + ".dds").
+bool IsSlotTexture(const CDAT_CHUNK& chunk, uint32_t& width, uint32_t& height) {
+  if (!chunk.Has(0, 77)) return false;
+  width = ReadU32LE(chunk.start + 37);
+  height = ReadU32LE(chunk.start + 41);
+  return width >= 16 && width <= 4096 && height >= 16 && height <= 4096;
+}
+
+}  // namespace
+
+std::string McdBasePath(const std::string& chosenPath) {
+  const size_t at = chosenPath.find(".mcd");
+  return at == std::string::npos ? chosenPath : chosenPath.substr(0, at);
+}
+
+CMQO_OBJECT_COUNTS CountMqoObjects(const std::vector<std::string>& lines) {
+  CMQO_OBJECT_COUNTS counts;
+  enum { OUTSIDE, VERTICES, FACES } state = OUTSIDE;
+  for (const std::string& line : lines) {
+    if (state == OUTSIDE) {
+      if (line.find("\tvertex ") != std::string::npos) {
+        state = VERTICES;
+        counts.vertexLines.push_back(0);
+      } else if (line.find("\tface ") != std::string::npos) {
+        state = FACES;
+        counts.faceLines.push_back(0);
+      }
+      continue;
+    }
+    if (line.find("\t}") != std::string::npos) {
+      state = OUTSIDE;
+      continue;
+    }
+    if (state == VERTICES) {
+      if (line.size() < 2) continue;
+      const size_t b1 = line.find(' ', 2);
+      if (b1 == std::string::npos || line.find(' ', b1 + 1) == std::string::npos) continue;
+      ++counts.vertexLines.back();
+    } else if (line.find("UV(") != std::string::npos) {
+      ++counts.faceLines.back();
+    }
+  }
+  return counts;
+}
+
+std::vector<uint32_t> CountMcdRecordGroups(const std::vector<std::string>& lines) {
+  std::vector<uint32_t> groups;
+  for (size_t i = 11; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line == MCD_END_LINE) break;
+    if (line == MCD_VERTEX_LINE) {
+      groups.push_back(0);
+      continue;
+    }
+    if (line.find(':') == std::string::npos) continue;
+    if (groups.empty()) groups.push_back(0);  // not reached: line 12 is "[Vertex]"
+    ++groups.back();
+  }
+  return groups;
+}
+
+bool ReadMeshLayout(const CDAT_CHUNK& chunk, CDAT_MESH_LAYOUT& layout) {
+  layout = CDAT_MESH_LAYOUT();
+  if (!chunk.Has(0, 50)) return false;
+  const uint8_t* s = chunk.start;
+  const uint8_t flags = s[18];
+  const bool boneTable = (flags & 0x80) != 0;
+  layout.normals = (flags & 0x7F) == 0;
+  layout.commandAt = MeshBlock(ReadU32LE(s + 22));
+  const uint64_t boneTableAt = MeshBlock(ReadU32LE(s + 28));
+  const uint64_t countsAt = MeshBlock(ReadU32LE(s + 34));
+  const uint64_t boneWordsAt = MeshBlock(ReadU32LE(s + 40));
+  layout.vertexAt = MeshBlock(ReadU32LE(s + 46));
+  if (!chunk.Has(countsAt, 4)) return false;
+  const uint32_t ns = ReadU16LE(s + countsAt);
+  const uint32_t nb = ReadU16LE(s + countsAt + 2);
+  if (ns > MAX_SINGLE_VERTICES || nb > MAX_BLEND_VERTICES) return false;
+  const uint64_t singleStride = layout.normals ? 24 : 12;
+  const uint64_t blendStride = layout.normals ? 56 : 32;
+  if (!chunk.Has(boneWordsAt, 4u * static_cast<uint64_t>(ns + nb))) return false;
+  if (!chunk.Has(layout.vertexAt, singleStride * ns + blendStride * nb)) return false;
+  if (boneTable) {
+    // The loader steps over a mesh whose bone words index past the chunk through the table.
+    auto wordOk = [&](uint32_t wordIndex) {
+      const uint16_t w = ReadU16LE(s + boneWordsAt + 2u * wordIndex);
+      return chunk.Has(boneTableAt + 2u * (w & 0x7Fu), 2) &&
+             chunk.Has(boneTableAt + 2u * ((w >> 7) & 0x7Fu), 2);
+    };
+    for (uint32_t k = 0; k < ns; ++k)
+      if (!wordOk(2u * k)) return false;
+    for (uint32_t k = 0; k < nb; ++k)
+      if (!wordOk(2u * (ns + k)) || !wordOk(2u * (ns + k) + 1u)) return false;
+  }
+  layout.singleCount = ns;
+  layout.blendCount = nb;
+  layout.triangles = WalkCommands(chunk, layout.commandAt, [](uint16_t, uint32_t, uint64_t) {});
+  return true;
+}
+
+bool DatMatchesSlot(const uint8_t* dat, uint32_t size, const CMODEL_SLOT& slot) {
+  CDAT_CHUNK_WALKER walker(dat, size);
+  CDAT_CHUNK chunk;
+  size_t mesh = 0;
+  while (walker.Next(chunk)) {
+    if (chunk.type != CHUNK_TYPE_MESH) continue;
+    CDAT_MESH_LAYOUT layout;
+    if (!ReadMeshLayout(chunk, layout)) continue;
+    if (mesh >= slot.meshes.size()) return false;
+    const CMESH& m = slot.meshes[mesh];
+    if (m.singleVertices.size() != layout.singleCount ||
+        m.blendVertices.size() != layout.blendCount || SlotMeshTriangles(m) != layout.triangles)
+      return false;
+    ++mesh;
+  }
+  return mesh == slot.meshes.size();
+}
+
+bool DocumentsMatchSlot(const CMQO_OBJECT_COUNTS& mqo, const std::vector<uint32_t>& mcdGroups,
+                        const CMODEL_SLOT& slot) {
+  const size_t meshes = slot.meshes.size();
+  if (mqo.vertexLines.size() != meshes || mqo.faceLines.size() != meshes ||
+      mcdGroups.size() != meshes)
+    return false;
+  for (size_t j = 0; j < meshes; ++j) {
+    if (mqo.vertexLines[j] != mcdGroups[j]) return false;
+    if (mqo.faceLines[j] != SlotMeshTriangles(slot.meshes[j])) return false;
+  }
+  return true;
+}
+
+uint32_t ComputeVertexDeltas(const CCHARACTER_MODEL& model, const CMODEL_SLOT& slot,
+                             int32_t magnification, const std::vector<CMCD_VERTEX>& records,
+                             CVERTEX_OFFSETS& offsets) {
+  uint64_t singles = 0, blends = 0;
+  for (const CMESH& mesh : slot.meshes) {
+    singles += mesh.singleVertices.size();
+    blends += mesh.blendVertices.size();
+  }
+  const D3DXVECTOR4 unit(0.0f, 0.0f, 0.0f, 1.0f);
+  offsets.single.assign(static_cast<size_t>(singles), unit);
+  offsets.first.assign(static_cast<size_t>(blends), unit);
+  offsets.second.assign(static_cast<size_t>(blends), unit);
+  if (magnification <= 0) return 0;
+  const float n = static_cast<float>(magnification);
+  const float threshold = 50.0f / n;
+  uint32_t moved = 0;
+
+  for (const CMCD_VERTEX& record : records) {
+    for (const int32_t number : record.datVertices) {
+      // DAT vertex numbers are 16-bit; bit 15 marks a two-bone vertex.
+      if (number < 0 || number > 0xFFFF) continue;
+      const bool blend = (number & 0x8000) != 0;
+      const uint32_t global = static_cast<uint32_t>(number & 0x7FFF);
+      uint32_t local = global;
+      const CMESH* mesh = nullptr;
+      for (const CMESH& m : slot.meshes) {
+        const uint32_t count = static_cast<uint32_t>(blend ? m.blendVertices.size()
+                                                           : m.singleVertices.size());
+        if (local < count) {
+          mesh = &m;
+          break;
+        }
+        local -= count;
+      }
+      if (mesh == nullptr) continue;  // names no vertex of the slot
+
+      D3DXVECTOR4 p;
+      if (!blend) {
+        const CVERTEX_SINGLE& v = mesh->singleVertices[local];
+        const D3DXVECTOR4 in(v.position.x, v.position.y, v.position.z, 1.0f);
+        D3DXVec4Transform(&p, &in, &BoneWorld(model, v.bone));
+      } else {
+        const CVERTEX_BLEND& v = mesh->blendVertices[local];
+        D3DXVECTOR4 a, b;
+        D3DXVec4Transform(&a, &v.position1, &BoneWorld(model, v.bone1));
+        D3DXVec4Transform(&b, &v.position2, &BoneWorld(model, v.bone2));
+        p = D3DXVECTOR4(a.x + b.x, a.y + b.y, a.z + b.z, 0.0f);
+      }
+      const D3DXVECTOR3 d(record.mqoPosition.x - n * p.x, record.mqoPosition.y - n * p.y,
+                          record.mqoPosition.z - n * p.z);
+      const double length = std::sqrt(static_cast<double>(d.x) * d.x +
+                                       static_cast<double>(d.y) * d.y +
+                                       static_cast<double>(d.z) * d.z);
+      if (!std::isfinite(length) || length < threshold) continue;
+
+      if (!blend) {
+        const CVERTEX_SINGLE& v = mesh->singleVertices[local];
+        D3DXVECTOR4 o;
+        if (!BoneOffset(d, n, BoneWorld(model, v.bone), o)) continue;
+        offsets.single[global] = o;
+      } else {
+        const CVERTEX_BLEND& v = mesh->blendVertices[local];
+        D3DXVECTOR4 o1, o2;
+        if (!BoneOffset(d, 2.0f * n, BoneWorld(model, v.bone1), o1) ||
+            !BoneOffset(d, 2.0f * n, BoneWorld(model, v.bone2), o2))
+          continue;
+        offsets.first[global] = o1;
+        offsets.second[global] = o2;
+      }
+      ++moved;
+    }
+  }
+  return moved;
+}
+
+void ApplyMqoToDat(std::vector<uint8_t>& dat, const CVERTEX_OFFSETS& offsets,
+                   const std::vector<CMQO_FACE_UV>& faces, const std::string& basePath,
+                   CDDS_TEXTURE_SOURCE* textures, CDAT_CHANGE_COUNTS& counts) {
+  counts = CDAT_CHANGE_COUNTS();
+  if (dat.empty() || dat.size() > UINT32_MAX) return;
+  uint8_t* const bytes = dat.data();
+  CDAT_CHUNK_WALKER walker(bytes, static_cast<uint32_t>(dat.size()));
+  CDAT_CHUNK chunk;
+  uint32_t texture = 0;
+  size_t singleIndex = 0, blendIndex = 0, face = 0;
+
+  while (walker.Next(chunk)) {
+    // The walker hands out read-only chunks; this one lies inside our own buffer.
+    uint8_t* const s = bytes + chunk.offset;
+    if (chunk.type == CHUNK_TYPE_TEXTURE) {
+      uint32_t width = 0, height = 0;
+      if (!IsSlotTexture(chunk, width, height)) continue;
+      const uint32_t number = texture++;
+      if (texture > MAX_SLOT_TEXTURES) continue;  // the slot keeps no more
+      if (ReadU32LE(s + 73) != DAT_FORMAT_DXT3 || width % 4 != 0 || height % 4 != 0) continue;
+      const uint64_t size = static_cast<uint64_t>(width / 4) * (height / 4) * DXT3_BLOCK_BYTES;
+      if (!chunk.Has(85, size) || textures == nullptr) continue;
+      if (textures->ReadDxt3Blocks(basePath + IntToString(static_cast<int32_t>(number), 0) +
+                                       ".dds",
+                                   width, height, s + 85, static_cast<uint32_t>(size)))
+        ++counts.textures;
+      continue;
+    }
+    if (chunk.type != CHUNK_TYPE_MESH) continue;
+    CDAT_MESH_LAYOUT layout;
+    if (!ReadMeshLayout(chunk, layout)) continue;
+
+    // Vertices at the running indices; vertices beyond the arrays keep their positions.
+    const uint32_t singleStride = layout.normals ? 24 : 12;
+    const uint32_t blendStride = layout.normals ? 56 : 32;
+    uint8_t* v = s + layout.vertexAt;
+    for (uint32_t k = 0; k < layout.singleCount; ++k, v += singleStride) {
+      const size_t i = singleIndex + k;
+      if (i >= offsets.single.size() || IsUnit(offsets.single[i])) continue;
+      AddOffset(v, 4, offsets.single[i]);
+      ++counts.vertices;
+    }
+    for (uint32_t k = 0; k < layout.blendCount; ++k, v += blendStride) {
+      const size_t i = blendIndex + k;
+      if (i >= offsets.first.size() || i >= offsets.second.size()) continue;
+      if (IsUnit(offsets.first[i]) && IsUnit(offsets.second[i])) continue;
+      // Stored interleaved: x1 x2 y1 y2 z1 z2.
+      AddOffset(v, 8, offsets.first[i]);
+      AddOffset(v + 4, 8, offsets.second[i]);
+      ++counts.vertices;
+    }
+    singleIndex += layout.singleCount;
+    blendIndex += layout.blendCount;
+
+    // Texture coordinates, face by face in triangle order.
+    WalkCommands(chunk, layout.commandAt, [&](uint16_t code, uint32_t n, uint64_t pos) {
+      uint8_t* r = s + pos + 4;
+      if (code == 0x0054) {
+        for (uint32_t j = 0; j < n && face < faces.size(); ++j, ++face)
+          for (int k = 0; k < 6; ++k)
+            counts.uvs += UpdateUv(r + 30u * j + 6 + 4 * k, faces[face].uv[k]) ? 1 : 0;
+        return;
+      }
+      // Strip: the first record is triangle 0; record j (from 1) adds the corner of triangle
+      // j, its third corner when j is even and its second when j is odd. A strip of no
+      // triangles made no triangle, so it takes no face.
+      if (n == 0 || face >= faces.size()) return;
+      for (int k = 0; k < 6; ++k) counts.uvs += UpdateUv(r + 6 + 4 * k, faces[face].uv[k]) ? 1 : 0;
+      ++face;
+      for (uint32_t j = 1; j < n && face < faces.size(); ++j, ++face) {
+        uint8_t* e = r + 30 + 10u * (j - 1);
+        const int corner = (j & 1) ? 1 : 2;
+        counts.uvs += UpdateUv(e + 2, faces[face].uv[2 * corner]) ? 1 : 0;
+        counts.uvs += UpdateUv(e + 6, faces[face].uv[2 * corner + 1]) ? 1 : 0;
+      }
+    });
+  }
+}
+
+bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
+                      CMQO_CONVERT_PLATFORM& platform) {
+  CMODEL_HOST* host = model.owner;
+  if (host == nullptr) return false;
+  const std::string base = McdBasePath(chosenPath);
+
+  // Conversion-data header. A file that cannot be read reads as empty.
+  std::vector<char> mcdText;
+  if (!platform.ReadTextFile(base + ".mcd", mcdText)) mcdText.clear();
+  CMCD_HEADER header;
+  std::vector<CMCD_VERTEX> records;
+  std::vector<std::string> mcdLines;
+  MQO_READ_RESULT r;
+  if (mcdText.size() > MQO_MAX_FILE_SIZE) {
+    r.status = MQO_READ_TOO_LARGE;
+  } else {
+    mcdLines = SplitTextLines(mcdText.data(), mcdText.size());
+    r = ReadMcdHeader(mcdLines, header);
+  }
+  std::vector<char>().swap(mcdText);
+  if (!r.ok()) {
+    platform.ShowError(MqoReadMessage(r.status));
+    return false;
+  }
+
+  // The slot that shows the DAT, reloaded from the disk, in its bind pose.
+  CDAT_ITEM entry;
+  entry.romSet = header.romSet;
+  entry.folder = header.folder;
+  entry.file = header.file;
+  entry.fileId = CDAT_ITEM::FILE_ID_NOT_LOOKED_UP;
+  const uint8_t slotIndex =
+      entry.romSet == 0 ? MODEL_SLOT_COUNT : model.FindSlotOfItem(entry);
+  if (slotIndex >= MODEL_SLOT_COUNT) {
+    platform.ShowError(CONVERT_SELECT_MODEL_TEXT);
+    return false;
+  }
+  CMODEL_SLOT& slot = model.slots[slotIndex];
+  if (!slot.LoadDat(entry, 0)) {
+    platform.ShowError(CONVERT_RELOAD_FAILED_TEXT);
+    return false;
+  }
+  model.frameCount = 0;
+  model.tracksPerFrame = 0;
+  model.AdvanceFrame();
+
+  r = ReadMcdVertexRecords(mcdLines, records);
+  if (!r.ok()) {
+    platform.ShowError(MqoReadMessage(r.status));
+    return false;
+  }
+  const std::vector<uint32_t> groups = CountMcdRecordGroups(mcdLines);
+  std::vector<std::string>().swap(mcdLines);
+
+  // The MQO document.
+  const std::string mqoPath = base + ".mqo";
+  std::vector<char> mqoText;
+  if (!platform.ReadTextFile(mqoPath, mqoText)) {
+    platform.ShowError("The file " + mqoPath + " could not be found.");
+    return false;
+  }
+  std::vector<CMQO_FACE_UV> faces;
+  CMQO_OBJECT_COUNTS objects;
+  uint32_t vertexLines = 0;
+  if (mqoText.size() > MQO_MAX_FILE_SIZE) {
+    r.status = MQO_READ_TOO_LARGE;
+  } else {
+    const std::vector<std::string> lines = SplitTextLines(mqoText.data(), mqoText.size());
+    r = ReadMqoVerticesAndUvs(lines, header.translation, records, faces, vertexLines);
+    objects = CountMqoObjects(lines);
+  }
+  std::vector<char>().swap(mqoText);
+  if (!r.ok()) {
+    platform.ShowError(MqoReadMessage(r.status));
+    return false;
+  }
+  // Vertices and faces correspond by position only: anything added or removed would move the
+  // wrong vertices, so such a document is refused.
+  if (vertexLines != records.size() || !DocumentsMatchSlot(objects, groups, slot)) {
+    platform.ShowError(CONVERT_MQO_MISMATCH_TEXT);
+    return false;
+  }
+
+  // The DAT, read anew, must be the file the slot was loaded from.
+  const std::string datPath = host->MakeDatPath(entry);
+  std::vector<uint8_t> original;
+  uint32_t size = 0;
+  if (datPath.empty() || !host->ReadWholeFile(datPath, original, size)) {
+    platform.ShowError(CONVERT_DAT_UNREADABLE_TEXT);
+    return false;
+  }
+  if (size < original.size()) original.resize(size);
+  if (!DatMatchesSlot(original.empty() ? nullptr : original.data(),
+                      static_cast<uint32_t>(original.size()), slot)) {
+    platform.ShowError(CONVERT_DAT_MISMATCH_TEXT);
+    return false;
+  }
+
+  // The changed DAT, in memory.
+  CVERTEX_OFFSETS offsets;
+  ComputeVertexDeltas(model, slot, header.magnification, records, offsets);
+  std::vector<CMCD_VERTEX>().swap(records);
+  std::vector<uint8_t> changed = original;
+  CDAT_CHANGE_COUNTS counts;
+  ApplyMqoToDat(changed, offsets, faces, base, &platform, counts);
+
+  // A backup first; without one the DAT is not touched.
+  const std::string backupName = MakeBackupFileName(entry.romSet, entry.folder, entry.file);
+  if (backupName.empty() ||
+      !platform.BackUpDat(datPath, platform.ProgramFolder() + BACKUP_FOLDER_NAME + backupName,
+                          original)) {
+    platform.ShowError(CONVERT_BACKUP_FAILED_TEXT);
+    return false;
+  }
+
+  switch (platform.WriteDatFile(datPath, changed)) {
+    case DAT_WRITE_OK:
+      break;
+    case DAT_WRITE_UNCHANGED:
+      platform.ShowError(CONVERT_WRITE_FAILED_TEXT);
+      return false;
+    default:
+      platform.ShowError(CONVERT_WRITE_DAMAGED_TEXT);
+      return false;
+  }
+  platform.ShowSuccess(CONVERT_DONE_TEXT);
+  model.LoadSlot(slotIndex, entry, 0);
+  return true;
+}
+
+bool CCHARACTER_MODEL::ConvertMqoToDat(CMQO_CONVERT_PLATFORM& platform) {
+  std::string chosen;
+  if (!platform.ChooseMcdFile(chosen)) return false;
+  return RunMqoConversion(*this, chosen, platform);
+}

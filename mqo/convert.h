@@ -1,0 +1,140 @@
+// MQO-to-DAT conversion: an edited single-part MQO document and its conversion-data file are
+// checked against the slot and the DAT they came from, the DAT buffer is changed in memory
+// (vertex positions, texture coordinates, DXT3 images) and written back after a backup.
+// Platform-free; the file dialog, message boxes, file operations and DDS reading come from a
+// CMQO_CONVERT_PLATFORM (mqo/convert_win.h on Windows).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/character_model.h"
+#include "model/dat_chunks.h"
+#include "mqo/mqo_files.h"
+
+static const char* const CONVERT_SELECT_MODEL_TEXT = "Please select a model to be converted.";
+static const char* const CONVERT_RELOAD_FAILED_TEXT = "Error";
+static const char* const CONVERT_DAT_UNREADABLE_TEXT =
+    "User canceled process.\r\nCanceling the conversion of the MQO to FFXI DAT file was not a "
+    "fatal error.";
+static const char* const CONVERT_WRITE_DAMAGED_TEXT =
+    "There is a possibility that the contents of the FFXI DAT file was corrupted.";
+static const char* const CONVERT_DONE_TEXT = "Conversion is done.";
+// Refusals of our own, all before anything is written.
+static const char* const CONVERT_MQO_MISMATCH_TEXT =
+    "The MQO file does not match its conversion data: vertices, faces or objects were added or "
+    "removed.\r\nThe FFXI DAT file was not changed.";
+static const char* const CONVERT_DAT_MISMATCH_TEXT =
+    "The FFXI DAT file does not match the exported model.\r\nThe FFXI DAT file was not changed.";
+static const char* const CONVERT_BACKUP_FAILED_TEXT =
+    "The backup of the FFXI DAT file could not be made.\r\nThe FFXI DAT file was not changed.";
+static const char* const CONVERT_WRITE_FAILED_TEXT =
+    "The FFXI DAT file could not be written.\r\nThe FFXI DAT file was not changed.";
+
+// The chosen path cut before its first ".mcd" (case-sensitive); the whole path without one.
+std::string McdBasePath(const std::string& chosenPath);
+
+// Per object of an MQO document, in document order: the vertex lines and the face lines with
+// "UV(" that the reader counts (the same rules as ReadMqoVerticesAndUvs).
+struct CMQO_OBJECT_COUNTS {
+  std::vector<uint32_t> vertexLines;  // one per "\tvertex " list
+  std::vector<uint32_t> faceLines;    // one per "\tface " list
+};
+CMQO_OBJECT_COUNTS CountMqoObjects(const std::vector<std::string>& lines);
+
+// Records of a conversion-data file per "[Vertex]" group (the same rules as
+// ReadMcdVertexRecords), from line 12 to "[END]" or the end.
+std::vector<uint32_t> CountMcdRecordGroups(const std::vector<std::string>& lines);
+
+// A mesh chunk as the slot loader accepts it; chunks it steps over give false.
+struct CDAT_MESH_LAYOUT {
+  bool normals = false;
+  uint64_t vertexAt = 0;   // chunk offset of the vertex data
+  uint64_t commandAt = 0;  // chunk offset of the command list
+  uint32_t singleCount = 0;
+  uint32_t blendCount = 0;
+  uint32_t triangles = 0;  // triangles of its lists and strips, as the loader makes them
+};
+bool ReadMeshLayout(const CDAT_CHUNK& chunk, CDAT_MESH_LAYOUT& layout);
+
+// True when the DAT's accepted mesh chunks are the slot's meshes (same count, same vertex and
+// triangle counts), and the documents have one vertex group and one face list per mesh with
+// the mesh's triangle count of faces and as many vertex lines as records in each object.
+bool DatMatchesSlot(const uint8_t* dat, uint32_t size, const CMODEL_SLOT& slot);
+bool DocumentsMatchSlot(const CMQO_OBJECT_COUNTS& mqo, const std::vector<uint32_t>& mcdGroups,
+                        const CMODEL_SLOT& slot);
+
+// Offsets to add to the DAT's stored positions: one per single-bone vertex of the slot, and a
+// first-bone and a second-bone offset per two-bone vertex; (0, 0, 0, 1) where nothing moves.
+struct CVERTEX_OFFSETS {
+  std::vector<D3DXVECTOR4> single;
+  std::vector<D3DXVECTOR4> first;
+  std::vector<D3DXVECTOR4> second;
+};
+
+// Compares every record's mqoPosition with N times the bind-pose position of each DAT vertex
+// welded into it (bones' current worldMatrix values) and sets the offsets of the vertices that
+// moved by 50 / N or more. Numbers naming no vertex of the slot are passed over. Returns the
+// number of vertices given an offset.
+uint32_t ComputeVertexDeltas(const CCHARACTER_MODEL& model, const CMODEL_SLOT& slot,
+                             int32_t magnification, const std::vector<CMCD_VERTEX>& records,
+                             CVERTEX_OFFSETS& offsets);
+
+// Level 0 of a DDS file as DXT3 blocks.
+class CDDS_TEXTURE_SOURCE {
+ public:
+  virtual ~CDDS_TEXTURE_SOURCE() = default;
+  // Copies (width / 4) x (height / 4) x 16 bytes of DXT3 blocks into `blocks` (`size` bytes)
+  // when the file exists, is DXT3 and has exactly this width and height; false otherwise, with
+  // `blocks` untouched.
+  virtual bool ReadDxt3Blocks(const std::string& path, uint32_t width, uint32_t height,
+                              uint8_t* blocks, uint32_t size) = 0;
+};
+
+struct CDAT_CHANGE_COUNTS {
+  uint32_t vertices = 0;  // stored vertex records changed
+  uint32_t uvs = 0;       // texture coordinates replaced
+  uint32_t textures = 0;  // texture chunks that took a DDS image
+};
+
+// One walk of the DAT's chunks: texture t (counted as the loader counts slot textures) takes
+// basePath + t + ".dds" when it holds DXT3 blocks; mesh vertices get the offsets at running
+// indices; triangle records take the texture coordinates of face f where they differ by more
+// than 0.00002. Nothing is read or written outside the buffer, the chunks or the arrays.
+void ApplyMqoToDat(std::vector<uint8_t>& dat, const CVERTEX_OFFSETS& offsets,
+                   const std::vector<CMQO_FACE_UV>& faces, const std::string& basePath,
+                   CDDS_TEXTURE_SOURCE* textures, CDAT_CHANGE_COUNTS& counts);
+
+// Results of the DAT write.
+enum DAT_WRITE_RESULT : uint8_t {
+  DAT_WRITE_OK = 0,
+  DAT_WRITE_UNCHANGED,  // failed before the DAT was replaced: the DAT is as it was
+  DAT_WRITE_DAMAGED,    // the DAT may be damaged and could not be put back
+};
+
+// What the conversion needs of the platform.
+class CMQO_CONVERT_PLATFORM : public CDDS_TEXTURE_SOURCE {
+ public:
+  // The open-file dialog; false when cancelled.
+  virtual bool ChooseMcdFile(std::string& path) = 0;
+  // A whole file; false when it cannot be opened or read.
+  virtual bool ReadTextFile(const std::string& path, std::vector<char>& text) = 0;
+  // "Error" and "Success" message boxes owned by the main window.
+  virtual void ShowError(const std::string& text) = 0;
+  virtual void ShowSuccess(const std::string& text) = 0;
+  // Copies the DAT to the backup path unless a backup is there, and checks the backup; false
+  // when no usable backup exists afterwards.
+  virtual bool BackUpDat(const std::string& datPath, const std::string& backupPath,
+                         const std::vector<uint8_t>& datBytes) = 0;
+  // Replaces the DAT by the bytes without ever leaving a half-written file.
+  virtual DAT_WRITE_RESULT WriteDatFile(const std::string& path,
+                                        const std::vector<uint8_t>& bytes) = 0;
+  // The program folder, ending in "\".
+  virtual std::string ProgramFolder() = 0;
+};
+
+// The conversion after the file dialog, from the chosen path on. Every refusal and failure
+// shows its message box; true when the DAT was rewritten.
+bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
+                      CMQO_CONVERT_PLATFORM& platform);

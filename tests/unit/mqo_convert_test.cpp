@@ -1,0 +1,495 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/common.h"
+#include "model/character_model.h"
+#include "model/dat_chunks.h"
+#include "model_fixtures.h"
+#include "mqo/convert.h"
+#include "mqo/mqo_export.h"
+#include "mqo/mqo_files.h"
+
+namespace {
+
+using namespace modeltest;
+
+const char* const BASE = "Model/robe";
+
+class ExportSink : public CMQO_EXPORT_SINK {
+ public:
+  std::map<std::string, std::string> files;
+  void SaveTexture(IDirect3DTexture8*, const std::string&, bool) override {}
+  void BrightenBitmap(const std::string&) override {}
+  bool WriteTextFile(const std::string& path, const std::string& text) override {
+    files[path] = text;
+    return true;
+  }
+  void ShowSuccess(const std::string&) override {}
+};
+
+// The platform of a conversion, over in-memory files; DAT writes go to the host's files.
+class FakePlatform : public CMQO_CONVERT_PLATFORM {
+ public:
+  explicit FakePlatform(FakeHost& h) : host(h) {}
+  FakeHost& host;
+  std::map<std::string, std::string> texts;
+  std::map<std::string, Bytes> dds;  // DXT3 blocks by path, with their size
+  std::map<std::string, Bytes> backups;
+  std::vector<std::string> errors, successes, ddsAsked;
+  int writes = 0;
+  bool failBackup = false;
+  DAT_WRITE_RESULT writeResult = DAT_WRITE_OK;
+  std::string chosen = std::string(BASE) + ".mcd";
+
+  bool ChooseMcdFile(std::string& path) override {
+    if (chosen.empty()) return false;
+    path = chosen;
+    return true;
+  }
+  bool ReadTextFile(const std::string& path, std::vector<char>& text) override {
+    auto it = texts.find(path);
+    if (it == texts.end()) return false;
+    text.assign(it->second.begin(), it->second.end());
+    return true;
+  }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  void ShowSuccess(const std::string& text) override { successes.push_back(text); }
+  bool BackUpDat(const std::string& datPath, const std::string& backupPath,
+                 const Bytes& bytes) override {
+    if (failBackup) return false;
+    EXPECT_EQ(host.files[datPath], bytes);
+    if (backups.count(backupPath) == 0) backups[backupPath] = host.files[datPath];
+    return true;
+  }
+  DAT_WRITE_RESULT WriteDatFile(const std::string& path, const Bytes& bytes) override {
+    ++writes;
+    if (writeResult == DAT_WRITE_OK) host.files[path] = bytes;
+    return writeResult;
+  }
+  std::string ProgramFolder() override { return "prog/"; }
+  bool ReadDxt3Blocks(const std::string& path, uint32_t width, uint32_t height, uint8_t* blocks,
+                      uint32_t size) override {
+    ddsAsked.push_back(path);
+    auto it = dds.find(path);
+    if (it == dds.end() || it->second.size() != size || width / 4 * (height / 4) * 16 != size)
+      return false;
+    std::memcpy(blocks, it->second.data(), size);
+    return true;
+  }
+};
+
+const float Q_ID[4] = {0, 0, 0, 1};
+const float Q_Z90[4] = {0, 0, 0.70710678f, 0.70710678f};
+
+SingleSpec S(float x, float y, float z, uint16_t bone) {
+  return SingleSpec{{x, y, z}, {0, 0, 1}, BoneWord(bone, bone, 0)};
+}
+BlendSpec B(float x1, float y1, float z1, float w1, float x2, float y2, float z2, float w2) {
+  return BlendSpec{{x1, y1, z1, w1}, {x2, y2, z2, w2}, {0, 1, 0}, {1, 0, 0},
+                   BoneWord(0, 0, 0), BoneWord(1, 1, 0)};
+}
+
+// Race-like DAT: two textures (DXT3, DXT1), two bones (the second turned about z), a mesh with
+// normals holding singles and blends in a list and a strip, and a mesh without normals.
+Bytes MakeDat() {
+  MeshSpec m1;
+  m1.singles = {S(0.1f, 0.2f, 0.3f, 0), S(0.4f, -0.5f, 0.6f, 1), S(-0.7f, 0.8f, 0.9f, 0)};
+  m1.blends = {B(0.2f, 0.1f, 0, 0.5f, 0.3f, 0.2f, 0.1f, 0.5f),
+               B(-0.2f, 0.3f, 0.4f, 0.6f, 0.1f, -0.1f, 0.2f, 0.4f)};
+  m1.commands.Material(0, 0)
+      .List({{{0, 1, 3}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+             {{1, 2, 4}, {0.7f, 0.8f, 0.9f, 0.15f, 0.25f, 0.35f}}})
+      .Strip({{0, 0.11f, 0.12f}, {2, 0.21f, 0.22f}, {3, 0.31f, 0.32f}, {4, 0.41f, 0.42f}}, 2)
+      .End();
+  MeshSpec m2;
+  m2.flags = 1;  // no normals
+  m2.singles = {S(1.1f, 1.2f, 1.3f, 1), S(1.4f, 1.5f, -1.6f, 0)};
+  m2.blends = {B(0.6f, 0.7f, 0.8f, 0.3f, 0.9f, 1.0f, 1.1f, 0.7f)};
+  m2.commands.List({{{0, 1, 2}, {0.05f, 0.95f, 0.45f, 0.55f, 0.65f, 0.75f}}}).End();
+  return Join({TextureChunk("dxt3", 16, 16, DXT3_WORD, Bytes(16 * 16, 0x11)),
+               TextureChunk("dxt1", 16, 16, DXT1_WORD, Bytes(8 * 16, 0x22)),
+               SkeletonChunk({{0, {Q_ID[0], Q_ID[1], Q_ID[2], Q_ID[3]}, {0, 1, 0}},
+                              {0, {Q_Z90[0], Q_Z90[1], Q_Z90[2], Q_Z90[3]}, {0.5f, 0, 0}}}),
+               MeshChunk(m1), MeshChunk(m2)});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  return SplitTextLines(text.data(), text.size());
+}
+std::string JoinLines(const std::vector<std::string>& lines, const char* last = "") {
+  std::string s;
+  for (size_t i = 0; i < lines.size(); ++i) s += lines[i] + (i + 1 < lines.size() ? "\n" : last);
+  return s;
+}
+
+// Indices of the vertex lines of a document, counted over all objects.
+std::vector<size_t> VertexLineIndices(const std::vector<std::string>& lines) {
+  std::vector<size_t> out;
+  bool in = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (!in) {
+      in = lines[i].find("\tvertex ") != std::string::npos;
+      continue;
+    }
+    if (lines[i].find("\t}") != std::string::npos) {
+      in = false;
+      continue;
+    }
+    out.push_back(i);
+  }
+  return out;
+}
+
+void ReadVertex(const std::string& line, float v[3]) {
+  ASSERT_EQ(std::sscanf(line.c_str(), "\t\t%f %f %f", &v[0], &v[1], &v[2]), 3) << line;
+}
+
+class MqoConvert : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model.Initialize(&host);
+    host.AddDat("27", "82", MakeDat());
+    ASSERT_FALSE(model.LoadSlot(0, Item("27", "82"), 1));
+    ASSERT_EQ(model.slots[0].meshes.size(), 2u);
+    ASSERT_EQ(model.slots[0].textures.size(), 2u);
+    Export();
+    original = host.files[DatPath()];
+    // The model plays a motion state that the conversion must drop.
+    model.frameCount = 40;
+    model.tracksPerFrame = 2;
+  }
+  void Export() {
+    ExportSink sink;
+    ASSERT_TRUE(RunMqoExport(model, 0, BASE, "robe", false, sink));
+    mqo = sink.files[std::string(BASE) + ".mqo"];
+    mcd = sink.files[std::string(BASE) + ".mcd"];
+    ASSERT_FALSE(mqo.empty());
+    ASSERT_FALSE(mcd.empty());
+  }
+  static std::string DatPath() { return FakeHost::Path(1, "27", "82"); }
+  bool Convert() {
+    platform.texts[std::string(BASE) + ".mqo"] = mqo;
+    platform.texts[std::string(BASE) + ".mcd"] = mcd;
+    return model.ConvertMqoToDat(platform);
+  }
+  // Byte offsets in the DAT that differ from the original.
+  std::vector<size_t> ChangedBytes() {
+    const Bytes& now = host.files[DatPath()];
+    EXPECT_EQ(now.size(), original.size());
+    std::vector<size_t> out;
+    for (size_t i = 0; i < now.size() && i < original.size(); ++i)
+      if (now[i] != original[i]) out.push_back(i);
+    return out;
+  }
+  void MoveVertexLine(size_t r, float dx, float dy, float dz) {
+    std::vector<std::string> lines = Lines(mqo);
+    const std::vector<size_t> at = VertexLineIndices(lines);
+    ASSERT_LT(r, at.size());
+    float v[3];
+    ReadVertex(lines[at[r]], v);
+    lines[at[r]] = "\t\t" + FloatToString(v[0] + dx, 4) + " " + FloatToString(v[1] + dy, 4) +
+                   " " + FloatToString(v[2] + dz, 4);
+    mqo = JoinLines(lines);
+  }
+
+  FakeHost host;
+  CCHARACTER_MODEL model;
+  FakePlatform platform{host};
+  std::string mqo, mcd;
+  Bytes original;
+};
+
+TEST_F(MqoConvert, UnchangedExportRewritesTheSameBytesAfterOneBackup) {
+  ASSERT_TRUE(Convert()) << (platform.errors.empty() ? "" : platform.errors[0]);
+  EXPECT_TRUE(platform.errors.empty());
+  EXPECT_EQ(platform.successes, std::vector<std::string>{"Conversion is done."});
+  EXPECT_EQ(platform.writes, 1);
+  EXPECT_TRUE(ChangedBytes().empty());
+  ASSERT_EQ(platform.backups.size(), 1u);
+  EXPECT_EQ(platform.backups.begin()->first, "prog/Backup\\1@27@82.dat");
+  EXPECT_EQ(platform.backups.begin()->second, original);
+  // Only the texture numbers the loader counts are asked for.
+  EXPECT_EQ(platform.ddsAsked, std::vector<std::string>{std::string(BASE) + "0.dds"});
+  // Bind pose without motion.
+  EXPECT_EQ(model.frameCount, 0);
+  EXPECT_EQ(model.tracksPerFrame, 0);
+
+  // A second conversion keeps the first backup.
+  ASSERT_TRUE(Convert());
+  EXPECT_EQ(platform.backups.size(), 1u);
+  EXPECT_EQ(platform.writes, 2);
+}
+
+TEST_F(MqoConvert, MovedVertexReachesTheDatAndExportsBackWhereItWasPut) {
+  // Record r of every kind: a vertex of mesh 0 welded from a single and a blend, and one of
+  // mesh 1. Moves are in MQO units at N = 500.
+  const std::vector<std::string> lines = Lines(mqo);
+  const std::vector<size_t> at = VertexLineIndices(lines);
+  ASSERT_GE(at.size(), 6u);
+  const struct {
+    size_t record;
+    float d[3];
+  } moves[] = {{0, {12.5f, 0, 0}}, {3, {0, -20, 7}}, {at.size() - 1, {3, 4, -5}}};
+  for (const auto& m : moves) MoveVertexLine(m.record, m.d[0], m.d[1], m.d[2]);
+  const std::vector<std::string> edited = Lines(mqo);
+
+  ASSERT_TRUE(Convert()) << (platform.errors.empty() ? "" : platform.errors[0]);
+
+  // Only stored positions changed: every changed byte lies in the x, y, z floats of a vertex
+  // record (not in normals or weights).
+  CDAT_CHUNK_WALKER walker(host.files[DatPath()].data(), uint32_t(original.size()));
+  CDAT_CHUNK chunk;
+  std::vector<std::pair<size_t, size_t>> positions;  // [from, to) of position floats
+  while (walker.Next(chunk)) {
+    CDAT_MESH_LAYOUT layout;
+    if (chunk.type != CHUNK_TYPE_MESH || !ReadMeshLayout(chunk, layout)) continue;
+    size_t v = chunk.offset + size_t(layout.vertexAt);
+    for (uint32_t k = 0; k < layout.singleCount; ++k, v += layout.normals ? 24 : 12)
+      positions.push_back({v, v + 12});
+    for (uint32_t k = 0; k < layout.blendCount; ++k, v += layout.normals ? 56 : 32)
+      positions.push_back({v, v + 24});
+  }
+  const std::vector<size_t> changed = ChangedBytes();
+  EXPECT_FALSE(changed.empty());
+  for (size_t i : changed) {
+    bool inside = false;
+    for (auto& p : positions) inside = inside || (i >= p.first && i < p.second);
+    EXPECT_TRUE(inside) << "byte " << i;
+  }
+
+  // Exported again, every vertex line is where the edit put it.
+  Export();
+  const std::vector<std::string> again = Lines(mqo);
+  const std::vector<size_t> at2 = VertexLineIndices(again);
+  ASSERT_EQ(at2.size(), at.size());
+  for (size_t r = 0; r < at.size(); ++r) {
+    float want[3], got[3];
+    ReadVertex(edited[at[r]], want);
+    ReadVertex(again[at2[r]], got);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], 0.002f) << "record " << r;
+  }
+}
+
+TEST_F(MqoConvert, MovesBelowTheThresholdAndUvsWithinTheToleranceChangeNothing) {
+  // 50 / N = 0.1 MQO units at N = 500.
+  MoveVertexLine(1, 0.06f, 0, 0.06f);
+  ASSERT_TRUE(Convert());
+  EXPECT_TRUE(ChangedBytes().empty());
+}
+
+TEST_F(MqoConvert, ChangedUvsReplaceOnlyTheirCoordinates) {
+  // Face 0 (list), face 3 (second triangle of the strip: odd, takes u1 v1) and face 4 (mesh 1).
+  std::vector<std::string> lines = Lines(mqo);
+  std::vector<size_t> faceLines;
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find("UV(") != std::string::npos) faceLines.push_back(i);
+  ASSERT_EQ(faceLines.size(), 5u);
+  auto setUv = [&](size_t face, const std::string& uv) {
+    std::string& l = lines[faceLines[face]];
+    l = l.substr(0, l.find("UV(") + 3) + uv + ")";
+  };
+  setUv(0, "0.50000 0.20000 0.30000 0.40000 0.50000 0.60000");    // u0 0.1 -> 0.5
+  setUv(3, "0.00000 0.00000 0.90000 0.80000 0.00000 0.00000");    // strip vertex 3
+  setUv(4, "0.05001 0.95000 0.45000 0.55000 0.65000 0.75000");    // within 0.00002
+  mqo = JoinLines(lines, "");
+  ASSERT_TRUE(Convert());
+  const Bytes& now = host.files[DatPath()];
+  const std::vector<size_t> changed = ChangedBytes();
+  // The three replaced values, found by scanning for them where the originals were.
+  int replaced = 0;
+  for (size_t i = 0; i + 4 <= now.size(); ++i) {
+    const float a = ReadF32LE(&original[i]), b = ReadF32LE(&now[i]);
+    if (a == 0.1f && b == 0.5f) ++replaced;
+    if (a == 0.41f && b == 0.9f) ++replaced;
+    if (a == 0.42f && b == 0.8f) ++replaced;
+  }
+  EXPECT_EQ(replaced, 3);
+  // Only those three floats changed (strip vertices 0 to 2 came with face 2 unchanged).
+  EXPECT_LE(changed.size(), 12u);
+}
+
+TEST_F(MqoConvert, DdsImagesReplaceOnlyDxt3BlockData) {
+  const Bytes blocks(16 * 16, 0x5A);
+  platform.dds[std::string(BASE) + "0.dds"] = blocks;
+  platform.dds[std::string(BASE) + "1.dds"] = Bytes(8 * 16, 0x66);  // DXT1 chunk: never asked
+  ASSERT_TRUE(Convert());
+  const std::vector<size_t> changed = ChangedBytes();
+  ASSERT_EQ(changed.size(), blocks.size());
+  EXPECT_EQ(changed.front(), 85u);
+  EXPECT_EQ(changed.back(), 85u + blocks.size() - 1);
+}
+
+// Every refusal shows its message, writes nothing and makes no backup.
+TEST_F(MqoConvert, RefusalsWriteNothing) {
+  const std::string mcdText = mcd, mqoText = mqo;
+  auto replaceLine = [](const std::string& text, size_t index, const std::string& with) {
+    std::vector<std::string> l = Lines(text);
+    if (index < l.size()) l[index] = with;
+    return JoinLines(l, "\n");
+  };
+  auto dropLine = [](const std::string& text, size_t index) {
+    std::vector<std::string> l = Lines(text);
+    l.erase(l.begin() + long(index));
+    return JoinLines(l, "\n");
+  };
+  const std::vector<size_t> vertexLines = VertexLineIndices(Lines(mqoText));
+  size_t firstFace = 0;
+  {
+    const std::vector<std::string> l = Lines(mqoText);
+    for (size_t i = 0; i < l.size() && firstFace == 0; ++i)
+      if (l[i].find("UV(") != std::string::npos) firstFace = i;
+  }
+  const struct {
+    const char* name;
+    std::string mcd, mqo;
+    const char* message;
+  } cases[] = {
+      {"wrong first line", replaceLine(mcdText, 0, "MQOConvertDat"), mqoText,
+       "The file is the wrong type."},
+      {"version 3.0", replaceLine(mcdText, 2, "3.0"), mqoText,
+       "The file version is not recognized."},
+      {"truncated header", mcdText.substr(0, 40), mqoText, "The file is the wrong type."},
+      {"no [Vertex] line", replaceLine(mcdText, 11, "[Vertx]"), mqoText,
+       "The file is the wrong type."},
+      {"bad vertex number", replaceLine(mcdText, 12, "0:1x,END"), mqoText,
+       "The file is the wrong type."},
+      {"DAT not shown", replaceLine(mcdText, 10, "83"), mqoText,
+       "Please select a model to be converted."},
+      {"ROM set 0", replaceLine(mcdText, 8, "0"), mqoText,
+       "Please select a model to be converted."},
+      {"vertex line removed", mcdText, dropLine(mqoText, vertexLines[2]),
+       CONVERT_MQO_MISMATCH_TEXT},
+      {"vertex line added", mcdText,
+       replaceLine(mqoText, vertexLines[1],
+                   Lines(mqoText)[vertexLines[1]] + "\n" + Lines(mqoText)[vertexLines[1]]),
+       CONVERT_MQO_MISMATCH_TEXT},
+      {"record removed", dropLine(mcdText, 13), mqoText, CONVERT_MQO_MISMATCH_TEXT},
+      {"face removed", mcdText, dropLine(mqoText, firstFace), CONVERT_MQO_MISMATCH_TEXT},
+      {"unreadable coordinate", mcdText,
+       replaceLine(mqoText, vertexLines[0], "\t\t1.0 abc 2.0"), "The file is the wrong type."},
+      {"truncated MQO", mcdText, mqoText.substr(0, mqoText.size() / 2),
+       CONVERT_MQO_MISMATCH_TEXT},
+      {"no MQO", mcdText, std::string(), "The file Model/robe.mqo could not be found."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform.errors.clear();
+    mcd = c.mcd;
+    mqo = c.mqo;
+    platform.texts.clear();
+    if (!c.mqo.empty()) platform.texts[std::string(BASE) + ".mqo"] = c.mqo;
+    platform.texts[std::string(BASE) + ".mcd"] = c.mcd;
+    EXPECT_FALSE(model.ConvertMqoToDat(platform));
+    EXPECT_EQ(platform.errors, std::vector<std::string>{c.message});
+    EXPECT_EQ(platform.writes, 0);
+    EXPECT_TRUE(platform.backups.empty());
+    EXPECT_EQ(host.files[DatPath()], original);
+  }
+}
+
+TEST_F(MqoConvert, FailuresAroundTheWrite) {
+  // Cancelled dialog: false, no message.
+  platform.chosen.clear();
+  EXPECT_FALSE(Convert());
+  EXPECT_TRUE(platform.errors.empty());
+  platform.chosen = std::string(BASE) + ".mcd.mcd";  // cut before the first ".mcd"
+
+  MoveVertexLine(0, 30, 0, 0);
+  const struct {
+    bool failBackup;
+    DAT_WRITE_RESULT write;
+    const char* message;
+    int writes;
+  } cases[] = {
+      {true, DAT_WRITE_OK, CONVERT_BACKUP_FAILED_TEXT, 0},
+      {false, DAT_WRITE_UNCHANGED, CONVERT_WRITE_FAILED_TEXT, 1},
+      {false, DAT_WRITE_DAMAGED,
+       "There is a possibility that the contents of the FFXI DAT file was corrupted.", 1},
+  };
+  for (const auto& c : cases) {
+    platform.errors.clear();
+    platform.writes = 0;
+    platform.failBackup = c.failBackup;
+    platform.writeResult = c.write;
+    EXPECT_FALSE(Convert());
+    EXPECT_EQ(platform.errors, std::vector<std::string>{c.message});
+    EXPECT_EQ(platform.writes, c.writes);
+    EXPECT_TRUE(platform.successes.empty());
+  }
+
+  // The DAT cannot be read again after the reload (it went away).
+  platform.errors.clear();
+  platform.failBackup = false;
+  platform.writeResult = DAT_WRITE_OK;
+  host.files.erase(DatPath());
+  EXPECT_FALSE(Convert());
+  EXPECT_EQ(platform.errors, std::vector<std::string>{"Error"});
+}
+
+// A DAT that no longer matches the slot is refused; every cut of a DAT is walked without
+// touching a byte past its end (the sanitizers watch).
+TEST(MqoConvertDat, MismatchAndTruncation) {
+  FakeHost host;
+  CCHARACTER_MODEL model;
+  model.Initialize(&host);
+  const Bytes dat = MakeDat();
+  host.AddDat("27", "82", dat);
+  model.LoadSlot(0, Item("27", "82"), 1);
+  const CMODEL_SLOT& slot = model.slots[0];
+  EXPECT_TRUE(DatMatchesSlot(dat.data(), uint32_t(dat.size()), slot));
+  EXPECT_FALSE(DatMatchesSlot(dat.data(), uint32_t(dat.size() - 16), slot));  // mesh 2 cut off
+
+  CVERTEX_OFFSETS offsets;
+  offsets.single.assign(100, D3DXVECTOR4(1, 2, 3, 1));
+  offsets.first.assign(100, D3DXVECTOR4(1, 2, 3, 1));
+  offsets.second.assign(100, D3DXVECTOR4(1, 2, 3, 1));
+  std::vector<CMQO_FACE_UV> faces(50);
+  for (auto& f : faces)
+    for (float& u : f.uv) u = 9.0f;
+  for (size_t cut = 0; cut <= dat.size(); ++cut) {
+    // Exactly `cut` bytes in their own allocation, so a read or write past them is caught.
+    std::vector<uint8_t> part(dat.begin(), dat.begin() + long(cut));
+    part.shrink_to_fit();
+    CDAT_CHANGE_COUNTS counts;
+    ApplyMqoToDat(part, offsets, faces, "x", nullptr, counts);
+    DatMatchesSlot(part.empty() ? nullptr : part.data(), uint32_t(part.size()), slot);
+  }
+  // Offsets shorter than the DAT's vertices leave the rest in place.
+  CVERTEX_OFFSETS none;
+  std::vector<uint8_t> copy = dat;
+  CDAT_CHANGE_COUNTS counts;
+  ApplyMqoToDat(copy, none, {}, "x", nullptr, counts);
+  EXPECT_EQ(copy, dat);
+  EXPECT_EQ(counts.vertices + counts.uvs + counts.textures, 0u);
+}
+
+TEST(MqoConvertText, BasePathAndObjectCounts) {
+  const struct {
+    const char* chosen;
+    const char* base;
+  } paths[] = {{"C:\\m\\robe.mcd", "C:\\m\\robe"},
+               {"C:\\a.mcd\\robe.mcd", "C:\\a"},
+               {"robe.MCD", "robe.MCD"},
+               {"robe", "robe"}};
+  for (const auto& p : paths) EXPECT_EQ(McdBasePath(p.chosen), p.base) << p.chosen;
+
+  const CMQO_OBJECT_COUNTS counts = CountMqoObjects(
+      Lines("Object \"a\" {\n\tvertex 3 {\n\t\t1 2 3\n\t\tbad\n\t\t4 5 6\n\t}\n\tface 2{\n"
+            "\t\t3 V(0 1 2) M(0) UV(0 0 0 0 0 0)\n\t\t3 V(0 1 2) M(0)\n\t}\n}\n"
+            "Object \"b\" {\n\tvertex 0 {\n\t}\n\tface 0{\n\t}\n}\nEOF"));
+  EXPECT_EQ(counts.vertexLines, (std::vector<uint32_t>{2, 0}));
+  EXPECT_EQ(counts.faceLines, (std::vector<uint32_t>{1, 0}));
+
+  std::vector<std::string> mcd(11, "h");
+  for (const char* l : {"[Vertex]", "0:1,END", "no colon", "1:END", "[Vertex]", "2:3,END",
+                        "[Vertex]", "[END]", "3:4,END"})
+    mcd.push_back(l);
+  EXPECT_EQ(CountMcdRecordGroups(mcd), (std::vector<uint32_t>{2, 1, 0}));
+}
+
+}  // namespace
