@@ -155,34 +155,6 @@ LRESULT CCOMBO_OBJECT::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 }
 
 // ---------------------------------------------------------------------------------------------
-// Saved-set list
-
-void CSET_COMBO::ClearSets() {
-  EmptyWindowList();
-  state.Clear();
-  state.currentRow = -1;
-}
-
-LRESULT CSET_COMBO::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (owner != nullptr) {
-    switch (message) {
-      case WM_ENABLE:
-        if (wParam != 0)
-          ReloadSets();
-        else
-          ClearSets();
-        break;
-      case WM_KEYDOWN:
-        if (wParam == VK_TAB) MoveFocusOnTab();
-        break;
-      default:
-        break;
-    }
-  }
-  return CWND_OBJECT::WindowProc(hwnd, message, wParam, lParam);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Motion list
 
 void CMOTION_COMBO::SelectMotion(int32_t row) {

@@ -14,6 +14,7 @@
 #include "model/dat_item.h"
 #include "panel/list_rows.h"
 #include "panel/motion_rows.h"
+#include "panel/saved_sets.h"
 
 class CAPP_OBJECT;
 
@@ -89,21 +90,24 @@ class CCOMBO_OBJECT : public CCONTROL_OBJECT, public CITEM_LIST_CONTROL {
   HWND dropList = nullptr;  // drop-down already moved during the current drop
   int32_t dropShift = 0;    // how much further left the drop-down opens
 
- protected:
   // Deletes every string of the window list; stops on an error answer.
   void EmptyWindowList();
+
+ protected:
   // The drop-down keys and mouse handling shared by every list.
   void HandleDropMessages(UINT message, WPARAM wParam, LPARAM lParam);
 };
 
-// The saved-set list (3600): reloads its sets when enabled, empties itself when disabled.
-class CSET_COMBO : public CCOMBO_OBJECT {
+// The saved-set list (3600): reads the saved-set file when enabled, empties itself when
+// disabled; a pick applies the set.
+class CSET_COMBO : public CCOMBO_OBJECT, public CSET_LIST_CONTROL {
  public:
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
-  // Fills the list from the saved-set file.
-  void ReloadSets();
-  // Empties the list and its sets.
-  void ClearSets();
+  void SelectSet(int32_t row);
+  void AddSet(const CEQUIP_SET& set);
+  void DeleteSelectedSet() override;
+
+  CSAVED_SET_LIST sets;
 };
 
 // The motion list (4700): motion groups of the chosen category, or weapon-skill DATs for "WS".

@@ -13,6 +13,7 @@
 #include "app/menu_ids.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_window.h"
+#include "panel/saved_sets.h"
 
 namespace {
 
@@ -448,6 +449,55 @@ TEST_F(PanelFixture, WideDropDownOpensFlushWithTheRightEdgeOnce) {
   GetWindowRect(info.hwndList, &again);
   EXPECT_EQ(again.left, after.left);
   ReleaseDC(info.hwndList, dc);
+}
+
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  ReadPanelFile(path, bytes);
+  return bytes;
+}
+
+CEQUIP_SET MakeSet(const char* name, const char* raceLine) {
+  CEQUIP_SET set;
+  set.name = name;
+  set.items[0].ParseListLine(raceLine, 1);
+  return set;
+}
+
+TEST_F(PanelFixture, SavedSetListReadsTheFileAndAppliesPicks) {
+  const std::string file = folder + "savedata.dat";
+  written.push_back(file);
+  WriteTextFile(file, FormatSavedSets({MakeSet("Taru", "46-93,Tarutaru-F"),
+                                       MakeSet("Elv", "37-31,Elvaan-M")}));
+  ASSERT_TRUE(Build(1024, 768));
+  Click(3200);  // enabling the list reads the file
+  EXPECT_EQ(ComboRows(Handle(3600)), (std::vector<std::string>{"[Saved Set]", "Taru", "Elv"}));
+  EXPECT_EQ(SendMessageA(Handle(3600), CB_GETCURSEL, 0, 0), 0);
+
+  // A pick applies the set: the race list selects its race (Tarutaru-F, not the M row).
+  Pick(Handle(3600), 1);
+  EXPECT_EQ(app->GetControlValue(3500), 5);
+  EXPECT_EQ(app->GetRaceItem().label, "Tarutaru-F");
+
+  // Adding selects the new row without applying it and rewrites the file.
+  app->setList.AddSet(MakeSet("New", "27-82,Hume-M"));
+  EXPECT_EQ(ComboRows(Handle(3600)).size(), 4u);
+  EXPECT_EQ(SendMessageA(Handle(3600), CB_GETCURSEL, 0, 0), 3);
+  EXPECT_EQ(app->GetControlValue(3500), 5);
+  EXPECT_NE(ReadAll(file).find("{New}"), std::string::npos);
+
+  // Deleting the last set selects and applies the one before it.
+  app->setList.DeleteSelectedSet();
+  EXPECT_EQ(ComboRows(Handle(3600)), (std::vector<std::string>{"[Saved Set]", "Taru", "Elv"}));
+  EXPECT_EQ(SendMessageA(Handle(3600), CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(app->GetControlValue(3500), 2);
+  EXPECT_EQ(ReadAll(file).find("{New}"), std::string::npos);
+
+  // NPC mode empties the list; the file stays.
+  Click(3100);
+  EXPECT_EQ(SendMessageA(Handle(3600), CB_GETCOUNT, 0, 0), 0);
+  EXPECT_EQ(app->setList.sets.rowCount, 0);
+  EXPECT_NE(ReadAll(file).find("{Elv}"), std::string::npos);
 }
 
 TEST_F(PanelFixture, EnableRoutingEmptiesDisabledLists) {
