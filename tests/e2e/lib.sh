@@ -96,11 +96,10 @@ e2e_panel() { drv child "$1" 2000; }
 e2e_dat_label() { drv children "$1" | grep ' 3000 Static .*\.dat"$' | head -1 | cut -d' ' -f1; }
 
 # e2e_rows COMBO: every row of a list control, one per line.
-e2e_rows() {
-  local n i
-  n=$(drv cb-count "$1")
-  for ((i = 0; i < n; i++)); do drv cb-text "$1" "$i"; done
-}
+e2e_rows() { drv cb-rows "$1"; }
+
+# e2e_clear_info PANEL: "clear" in the panel (sent: nothing modal), so the help text is back.
+e2e_clear_info() { drv send "$1" 0x0111 5900 0 >/dev/null; }
 
 # e2e_enabled_states PANEL: "id enabled" for every control of the panel but frames and labels.
 e2e_enabled_states() { drv children "$1" | awk '/^0x/ && $2 != 3000 { print $2, $8 }'; }
@@ -155,4 +154,53 @@ e2e_panel_ready() {
 e2e_file_id() {
   awk -F'\t' -v r="$1" -v d="$2" -v f="$3" '$2 == r && $3 == d && $4 == f { print $5; exit }' \
     "$E2E_GAME/manifest.txt"
+}
+
+# The nine part lists in panel order, and the file suffix and OriginalList section of each.
+E2E_PART_LISTS="3700 3800 3900 4000 4100 4200 4300 4400 4500"
+declare -A E2E_PART_FILE=([3700]=Face [3800]=Hd [3900]=Bd [4000]=Hands [4100]=Legs [4200]=Feet
+                          [4300]=Main [4400]=Sub [4500]=Range)
+declare -A E2E_PART_SECTION=([3700]=Face [3800]=Head [3900]=Body [4000]=Hands [4100]=Legs
+                             [4200]=Feet [4300]=Main [4400]=Sub [4500]=Range)
+
+# e2e_part_rows ID [STEM]: the rows of a part list for a race stem (Hume-M): its "List\" file,
+# then its section of the "OriginalList\" file (e2e_list_rows lines).
+e2e_part_rows() {
+  local stem="${2:-Hume-M}"
+  e2e_list_rows "$E2E_WORK/List/${stem}_${E2E_PART_FILE[$1]}.lst"
+  e2e_list_rows "$E2E_WORK/OriginalList/${stem}.lst" "${E2E_PART_SECTION[$1]}"
+}
+
+# e2e_npc_rows: the rows of the NPC list with both file tables loaded.
+e2e_npc_rows() {
+  e2e_list_rows "$E2E_WORK/List/NPC_ROM1.lst"
+  e2e_list_rows "$E2E_WORK/List/NPC_ROM2.lst"
+  e2e_list_rows "$E2E_WORK/OriginalList/NPC.lst" NPC
+}
+
+# e2e_dat_shown ROMSET FOLDER FILE: what the DAT-name label and the file-id display show after
+# that demo DAT was loaded ("1-28-80.dat 119").
+e2e_dat_shown() { echo "$1-$2-$3.dat $(e2e_file_id "$1" "$2" "$3")"; }
+
+# e2e_info_after MESSAGE...: what the Information box shows when the messages are logged one
+# after the other starting from the help text: paragraphs separated by an empty line, the oldest
+# dropped while the old content is over 1024 characters (lines as drv text prints them).
+e2e_info_after() {
+  python3 - "$@" <<'PY'
+import sys
+box = None  # the help text
+for m in sys.argv[1:]:
+    if box is None:
+        box = ""
+    else:
+        while len(box) > 1024:
+            i = box.find("\r\n\r\n")
+            if i < 0:
+                box = ""
+                break
+            box = box[i + 4:]
+        box += "\r\n\r\n"
+    box += m
+print((box or "").replace("\r", ""))
+PY
 }

@@ -36,8 +36,7 @@ expect_mode() {
 part_counts() { local i; for i in $PARTS 3600; do echo -n "$(drv cb-count "$(id "$i")") "; done; }
 
 # The NPC list: NPC_ROM1.lst, NPC_ROM2.lst (both file tables loaded), section NPC of NPC.lst.
-NPC_ROWS=$({ e2e_list_rows "$E2E_WORK/List/NPC_ROM1.lst"; e2e_list_rows "$E2E_WORK/List/NPC_ROM2.lst"
-             e2e_list_rows "$E2E_WORK/OriginalList/NPC.lst" NPC; } | e2e_row_texts)
+NPC_ROWS=$(e2e_npc_rows | e2e_row_texts)
 PC_ROWS="Hume-M
 Hume-F
 Elvaan-M
@@ -63,7 +62,7 @@ check "PC mode: every part list refilled" "1 1 1 1 1 1 1 1 1" \
 
 # 3. BM_CLICK on the checked "PC", and Enter on it: no switch, so no refill (a refill would log
 #    the missing Hume-F list files again).
-drv command "$p" 5900
+e2e_clear_info "$p"
 drv send "$pc" $BM_CLICK 0 0 >/dev/null
 drv post "$pc" $WM_KEYDOWN $VK_RETURN 0
 drv send "$pc" 0 0 0 >/dev/null

@@ -12,6 +12,7 @@
 //   command HWND ID                    posts WM_COMMAND(ID)
 //   cb-count HWND | cb-text HWND N | cb-sel HWND   combo box queries (wide text, see notes)
 //   setsel HWND N                      CB_SETCURSEL and CBN_SELCHANGE to the parent
+//   cb-rows HWND                       every row of a combo box, one per line (wide text)
 //   pick HWND N                        a user's pick: CB_SETCURSEL, then the LBN_SELCHANGE that the
 //                                      combo box's own drop-down list sends it (synchronous)
 #include <windows.h>
@@ -213,6 +214,14 @@ int main(int argc, char** argv) {
     LRESULT n = SendMessageW(h, CB_GETLBTEXT, Num(arg(3)), reinterpret_cast<LPARAM>(buf));
     if (n < 0) return 1;
     std::printf("%s\n", WideToUtf8(buf).c_str());
+  } else if (cmd == "cb-rows") {
+    const LRESULT count = SendMessageW(h, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+      wchar_t buf[2048] = {};
+      if (SendMessageW(h, CB_GETLBTEXTLEN, i, 0) >= 2048) return 1;
+      if (SendMessageW(h, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(buf)) < 0) return 1;
+      std::printf("%s\n", WideToUtf8(buf).c_str());
+    }
   } else if (cmd == "setsel") {
     SendMessageA(h, CB_SETCURSEL, Num(arg(3)), 0);
     PostMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), CBN_SELCHANGE),

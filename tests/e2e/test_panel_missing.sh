@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Missing list files and DATs while the part lists refill: the exact Information-box lines, in panel
+# order, the "No list was found." row, and the loads that do happen.
+source "$(dirname "$0")/lib.sh"
+e2e_begin panel_missing
+e2e_demo
+PROG=$(e2e_winpath "$E2E_WORK/") GAME=$(e2e_winpath "$E2E_GAME/")
+e2e_ini "[GENERAL]" "FFXIPath=$GAME" "[CONTROL]" "NPC=0" "Character2=0"
+
+e2e_start
+w=$(e2e_main_window)
+p=$(e2e_panel_ready "$w")
+id() { drv child "$p" "$1"; }
+race=$(id 3500) info=$(id 5500) display=$(id 3300) label=$(e2e_dat_label "$p")
+shown() { echo "$(drv text "$label") $(drv text "$display")"; }
+# refill: NPC mode and back to PC mode, with the log cleared in between; the race list's PC
+# refill selects Hume-M again and its cascade refills and loads the nine part lists.
+refill() {
+  drv send "$(id 3100)" 0x00F5 0 0 >/dev/null
+  e2e_clear_info "$p"
+  drv send "$(id 3200)" 0x00F5 0 0 >/dev/null
+}
+
+# 1. The Head list file and the DATs of the Legs and Ranged rows 0 are missing. The lines come
+#    in panel order (Head's refill, Legs' load, Ranged's load); the Head list falls back to
+#    "No list was found.", which loads nothing, so the last load is the Sub list's row 0.
+rm "$E2E_WORK/List/Hume-M_Hd.lst" "$E2E_GAME/ROM/28/40.dat" "$E2E_GAME/ROM/28/80.dat"
+refill
+check "missing Head list file, Legs and Ranged DATs: the lines in panel order" \
+  "$(e2e_info_after "The file ${PROG}List\\Hume-M_Hd.lst could not be found." \
+                    "The file ${GAME}ROM\\28\\40.dat could not be found." \
+                    "The file ${GAME}ROM\\28\\80.dat could not be found.")" "$(drv text "$info")"
+check "Head list without any row shows the one fallback row" "No list was found." \
+  "$(e2e_rows "$(id 3800)")"
+check "the last load is the Sub list's row 0" \
+  "$(e2e_dat_shown $(e2e_part_rows 4400 | head -1 | cut -f1-3))" "$(shown)"
+check "the Legs list keeps its rows although their DAT is missing" \
+  "$(e2e_part_rows 4100 | e2e_row_texts)" "$(e2e_rows "$(id 4100)")"
+drv pick "$(id 3800)" 0
+check "picking the fallback row again changes nothing" \
+  "$(e2e_dat_shown $(e2e_part_rows 4400 | head -1 | cut -f1-3))" "$(shown)"
+
+# 2. The "OriginalList\" file is missing: one line per part list, and every list keeps its
+#    "List\" rows (Body loses the original-list row).
+e2e_demo
+rm "$E2E_WORK/OriginalList/Hume-M.lst"
+refill
+line="The file ${PROG}OriginalList\\Hume-M.lst could not be found."
+check "missing OriginalList file: one line per part list" \
+  "$(e2e_info_after "$line" "$line" "$line" "$line" "$line" "$line" "$line" "$line" "$line")" \
+  "$(drv text "$info")"
+check "the Body list without its original-list row" "$(e2e_part_rows 3900 | e2e_row_texts)" \
+  "$(e2e_rows "$(id 3900)")"
+check "the last load is the Ranged list's row 0 again" \
+  "$(e2e_dat_shown $(e2e_part_rows 4500 | head -1 | cut -f1-3))" "$(shown)"
+
+# 3. Every list file of the race missing: every part list shows the fallback row.
+rm "$E2E_WORK"/List/Hume-M_*.lst
+refill
+check "no list file at all: the fallback row in every part list" \
+  "$(for i in $E2E_PART_LISTS; do echo "No list was found."; done)" \
+  "$(for i in $E2E_PART_LISTS; do e2e_rows "$(id "$i")"; done)"
+lines=()
+for i in $E2E_PART_LISTS; do
+  lines+=("The file ${PROG}List\\Hume-M_${E2E_PART_FILE[$i]}.lst could not be found." "$line")
+done
+check "no list file at all: two lines per part list in panel order, the oldest dropped" \
+  "$(e2e_info_after "${lines[@]}")" "$(drv text "$info")"
+
+drv command "$w" 40001
+check "exit with 0" "0" "$(e2e_wait_exit 30)"
+e2e_end
