@@ -1,0 +1,403 @@
+#include "mqo/mqo_export.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "app/common.h"
+
+namespace {
+
+const char* const NOTE_CRLF = "% done\r\nNote: While saving all input is ignored.";
+const char* const NOTE_LF = "% done\nNote: While saving all input is ignored.";
+
+const char* const PC_OBJECT_NAMES[MODEL_SLOT_COUNT] = {
+    "sdef:unknown", "sdef:Face", "sdef:Head",    "sdef:Body",    "sdef:Hand",
+    "sdef:Leg",     "sdef:Foot", "sdef:Rweapon", "sdef:Lweapon", "sdef:Range"};
+
+// Progress of the export: a line in the Information box at every multiple of the step.
+class CPROGRESS {
+ public:
+  CPROGRESS(CMODEL_HOST* host, int64_t total) : host_(host), total_(total) {
+    step_ = total / 100;
+    if (step_ == 0) step_ = 1;
+  }
+  // Counts n units; after each unit that lands on a multiple of the step the box is replaced
+  // by prefix + p + note.
+  void Add(int64_t n, const char* prefix, const char* note) {
+    for (int64_t i = 0; i < n; ++i) {
+      ++count_;
+      if (count_ % step_ == 0) Show(prefix, note);
+    }
+  }
+  int64_t Percent() const { return total_ == 0 ? 100 : count_ * 100 / total_; }
+  void Show(const char* prefix, const char* note) {
+    if (host_ != nullptr) {
+      const std::string text =
+          prefix + IntToString(static_cast<int32_t>(Percent()), 0) + (note != nullptr ? note : "");
+      host_->ShowInfo(text.c_str());
+    }
+  }
+
+ private:
+  CMODEL_HOST* host_;
+  int64_t total_;
+  int64_t step_;
+  int64_t count_ = 0;
+};
+
+// Restores the centre offset on every way out.
+class CCENTER_GUARD {
+ public:
+  explicit CCENTER_GUARD(CCHARACTER_MODEL& model) : model_(model), saved_(model.centerOffset) {
+    model_.centerOffset = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+  }
+  ~CCENTER_GUARD() { model_.centerOffset = saved_; }
+
+ private:
+  CCHARACTER_MODEL& model_;
+  D3DXVECTOR3 saved_;
+};
+
+int64_t CountExportWork(const CCHARACTER_MODEL& model, uint8_t first, uint8_t end, bool whole) {
+  int64_t total = 0;
+  for (uint8_t s = first; s < end; ++s) {
+    const CMODEL_SLOT& slot = model.slots[s];
+    total += slot.textureCount;
+    if (model.IsSlotEmpty(s)) continue;
+    for (int32_t m = 0; m < slot.meshCount; ++m) {
+      const CMESH& mesh = slot.meshCache[m];
+      int64_t triangles = 0;
+      for (int32_t p = 0; p < mesh.partCount; ++p) triangles += mesh.partCache[p].triangleCount;
+      total += 3 * triangles * (whole && mesh.mirror != 0 ? 2 : 1);
+    }
+  }
+  if (whole) total += model.boneCount;
+  return total;
+}
+
+// Texture files of the exported slots; firstTexture gets each slot's first texture number.
+int32_t SaveExportTextures(const CCHARACTER_MODEL& model, uint8_t first, uint8_t end, bool whole,
+                           const std::string& basePath, CMQO_EXPORT_SINK& sink,
+                           CPROGRESS& progress, std::vector<int32_t>& firstTexture) {
+  CMODEL_HOST* host = model.owner;
+  const bool brighten = whole && !(host != nullptr && host->IsMenuChecked(MENU_ID_DIM_TEXTURES));
+  int32_t k = 0;
+  firstTexture.assign(MODEL_SLOT_COUNT, 0);
+  for (uint8_t s = first; s < end; ++s) {
+    const CMODEL_SLOT& slot = model.slots[s];
+    firstTexture[s] = k;
+    for (int32_t t = 0; t < slot.textureCount; ++t) {
+      const std::string base = basePath + IntToString(k, 0);
+      IDirect3DTexture8* texture = slot.textureCache[t].texture;
+      sink.SaveTexture(texture, base + ".bmp", false);
+      if (!whole) sink.SaveTexture(texture, base + ".dds", true);
+      if (brighten) sink.BrightenBitmap(base + ".bmp");
+      ++k;
+      progress.Add(1, "\\Saving MQO: ", NOTE_CRLF);
+    }
+  }
+  return k;
+}
+
+void WriteMqoMaterials(std::string& doc, int32_t count, const std::string& baseTitle) {
+  doc += IntToString(count, 0) + " {\n";
+  for (int32_t i = 0; i < count; ++i) doc += MqoMaterialLine(baseTitle, i);
+}
+
+void WriteObjectStart(std::string& doc, const std::string& name, uint32_t vertices) {
+  doc += "Object \"" + name + "\" {\n";
+  doc += MQO_OBJECT_ATTRIBUTES;
+  doc += "\tvertex " + IntToString(static_cast<int32_t>(vertices), 3) + " {\n";
+}
+
+void WriteBoneObject(std::string& doc, const CCHARACTER_MODEL& model, float tolerance,
+                     CPROGRESS& progress) {
+  const int32_t count = model.boneCount;
+  std::vector<D3DXVECTOR3> points;
+  points.reserve(static_cast<size_t>(count));
+  for (int32_t b = 0; b < count; ++b) {
+    const D3DXMATRIX& w = model.boneCache[b].worldMatrix;
+    points.emplace_back(w._41, w._42, w._43);
+  }
+  std::vector<uint32_t> numbers;
+  const uint32_t distinct = WeldPoints(points, tolerance, numbers);
+  progress.Add(count, "\\Saving MQO:", NOTE_LF);
+  doc += "}\n";
+  WriteObjectStart(doc, "bone:Bone", distinct);
+  uint32_t written = 0;
+  for (int32_t b = 0; b < count; ++b) {
+    if (numbers[b] < written) continue;
+    doc += MqoVertexLine(-points[b].x, points[b].y, points[b].z);
+    ++written;
+  }
+  doc += "\t}\n";
+  doc += "\tface " + IntToString(count > 0 ? count - 1 : 0, 0) + " {\n";
+  for (int32_t c = 1; c < count; ++c) {
+    const uint16_t parent = model.boneCache[c].parent;
+    // A parent outside the skeleton joins the bone to itself.
+    const uint32_t p = parent < count ? numbers[parent] : numbers[c];
+    doc += "\t\t2 V(" + IntToString(static_cast<int32_t>(p), 3) + " " +
+           IntToString(static_cast<int32_t>(numbers[c]), 3) + ")\n";
+  }
+  doc += "\t}\n}\n";
+}
+
+// DAT vertex number of a triangle index; false for an index that names no vertex of the mesh.
+bool DatVertexNumber(const CMESH_PART& part, uint16_t index, int32_t singleBase,
+                     int32_t blendBase, int32_t& number) {
+  if ((index & BLEND_VERTEX_FLAG) == 0) {
+    if (index >= part.singleVertexCount) return false;
+    number = index + singleBase;
+  } else {
+    if ((index & 0x7FFF) >= part.blendVertexCount) return false;
+    number = index + blendBase;
+  }
+  return true;
+}
+
+// One mesh object and, for a single-part export, its records.
+void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model,
+                     const CMESH& mesh, const std::string& name, bool mirrored, float tolerance,
+                     int32_t firstTexture, int32_t singleBase, int32_t blendBase,
+                     int32_t& recordNumber, CPROGRESS& progress) {
+  const size_t passes = mirrored ? 2 : 1;
+  size_t corners = 0;
+  for (int32_t p = 0; p < mesh.partCount; ++p)
+    corners += 3 * static_cast<size_t>(mesh.partCache[p].triangleCount) * passes;
+  std::vector<CRENDER_VERTEX> render(corners);
+  size_t at = 0;
+  for (int32_t p = 0; p < mesh.partCount; ++p) {
+    const CMESH_PART& part = mesh.partCache[p];
+    const size_t n = 3 * static_cast<size_t>(part.triangleCount);
+    if (n == 0) continue;
+    model.SkinMeshPart(&render[at], part, 0, 0);
+    at += n;
+    if (mirrored) {
+      model.SkinMeshPart(&render[at], part, 1, 0);
+      at += n;
+    }
+  }
+  std::vector<D3DXVECTOR3> points(corners);
+  for (size_t i = 0; i < corners; ++i) points[i] = render[i].position;
+  std::vector<uint32_t> numbers;
+  const uint32_t distinct = WeldPoints(points, tolerance, numbers);
+  progress.Add(static_cast<int64_t>(corners), "\\Saving MQO: ", NOTE_LF);
+
+  WriteObjectStart(doc, name, distinct);
+  uint32_t written = 0;
+  for (size_t i = 0; i < corners; ++i) {
+    if (numbers[i] < written) continue;
+    doc += MqoVertexLine(points[i].x, points[i].y, points[i].z);
+    ++written;
+  }
+  doc += "\t}\n";
+
+  if (mcd != nullptr) {
+    std::vector<CMCD_VERTEX> records(distinct);
+    at = 0;
+    for (int32_t p = 0; p < mesh.partCount; ++p) {
+      const CMESH_PART& part = mesh.partCache[p];
+      for (int32_t t = 0; t < part.triangleCount; ++t)
+        for (int k = 0; k < 3; ++k, ++at) {
+          int32_t number;
+          if (DatVertexNumber(part, part.triangleCache[t].indices[k], singleBase, blendBase,
+                              number))
+            records[numbers[at]].datVertices.insert(number);
+        }
+      if (mirrored) at += 3 * static_cast<size_t>(part.triangleCount);
+    }
+    *mcd += MCD_VERTEX_LINE;
+    *mcd += "\n";
+    for (const CMCD_VERTEX& r : records) *mcd += McdRecordLine(recordNumber++, r.datVertices);
+  }
+
+  doc += "\tface " + IntToString(static_cast<int32_t>(corners / 3), 0) + "{\n";
+  at = 0;
+  for (int32_t p = 0; p < mesh.partCount; ++p) {
+    const CMESH_PART& part = mesh.partCache[p];
+    const int32_t material = part.texIndex + firstTexture;
+    const size_t n = 3 * static_cast<size_t>(part.triangleCount);
+    for (int32_t t = 0; t < part.triangleCount; ++t) {
+      const size_t c = at + 3 * static_cast<size_t>(t);
+      doc += MqoFaceLine(numbers[c], numbers[c + 1], numbers[c + 2], material,
+                         part.triangleCache[t].uv);
+    }
+    at += n;
+    if (mirrored) {
+      for (int32_t t = 0; t < part.triangleCount; ++t) {
+        const size_t c = at + 3 * static_cast<size_t>(t);
+        const float(&uv)[3][2] = part.triangleCache[t].uv;
+        const float swapped[3][2] = {{uv[0][0], uv[0][1]}, {uv[2][0], uv[2][1]},
+                                     {uv[1][0], uv[1][1]}};
+        doc += MqoFaceLine(numbers[c], numbers[c + 2], numbers[c + 1], material, swapped);
+      }
+      at += n;
+    }
+  }
+  doc += "\t}\n}\n";
+}
+
+struct CELL_KEY {
+  double x, y, z;
+  bool operator==(const CELL_KEY& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct CELL_HASH {
+  size_t operator()(const CELL_KEY& k) const {
+    const std::hash<double> h;
+    return h(k.x) * 73856093u ^ h(k.y) * 19349663u ^ h(k.z) * 83492791u;
+  }
+};
+
+}  // namespace
+
+std::string CutBeforeMqoExtension(const std::string& text) {
+  const size_t at = text.find(".mqo");
+  return at == std::string::npos ? text : text.substr(0, at);
+}
+
+int32_t GetMqoMagnification(CMODEL_HOST* host) {
+  if (host == nullptr) return 500;
+  if (host->IsMenuChecked(MENU_ID_MQO_LARGE)) return 1000;
+  if (host->IsMenuChecked(MENU_ID_MQO_SMALL)) return 200;
+  return 500;
+}
+
+int32_t ComputeMqoTranslation(const CCHARACTER_MODEL& model, int32_t magnification) {
+  float lowest = 0.0f;
+  float highest = -1.0f;
+  for (int32_t b = 0; b < model.boneCount; ++b) {
+    const float y = model.boneCache[b].worldMatrix._42;
+    if (y < lowest) lowest = y;
+    if (y > highest) highest = y;
+  }
+  const float t = (highest - lowest) / 2.0f * static_cast<float>(magnification);
+  if (!std::isfinite(t) || std::fabs(t) >= 2147483520.0f) return 0;
+  return static_cast<int32_t>(t);
+}
+
+void TransformBonesForMqo(CCHARACTER_MODEL& model, int32_t magnification, int32_t translation) {
+  const float n = static_cast<float>(magnification);
+  const D3DXVECTOR3 scaling(n, n, n);
+  const D3DXVECTOR3 shift(0.0f, static_cast<float>(translation), 0.0f);
+  D3DXMATRIX m;
+  D3DXMatrixTransformation(&m, nullptr, nullptr, &scaling, nullptr, nullptr, &shift);
+  for (int32_t b = 0; b < model.boneCount; ++b) {
+    D3DXMATRIX& w = model.boneCache[b].worldMatrix;
+    D3DXMatrixMultiply(&w, &w, &m);
+    D3DXMatrixMultiply(&w, &w, &REFLECT_Y);
+  }
+}
+
+// Grid of cells twice the tolerance wide: a point within the tolerance of another lies in the
+// same or a neighbouring cell, so only those are searched, for the lowest matching number.
+uint32_t WeldPoints(const std::vector<D3DXVECTOR3>& points, float tolerance,
+                    std::vector<uint32_t>& numbers) {
+  numbers.assign(points.size(), 0);
+  const double tol = static_cast<double>(tolerance);
+  const double cell = 2.0 * tol;
+  std::unordered_map<CELL_KEY, std::vector<uint32_t>, CELL_HASH> grid;
+  uint32_t next = 0;
+  for (size_t v = 0; v < points.size(); ++v) {
+    const double x = points[v].x, y = points[v].y, z = points[v].z;
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !(cell > 0.0)) {
+      numbers[v] = next++;
+      continue;
+    }
+    const CELL_KEY home{std::floor(x / cell), std::floor(y / cell), std::floor(z / cell)};
+    size_t best = v;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz) {
+          const auto it = grid.find(CELL_KEY{home.x + dx, home.y + dy, home.z + dz});
+          if (it == grid.end()) continue;
+          for (uint32_t w : it->second) {
+            if (w >= best) break;  // cells hold their points in increasing order
+            if (std::fabs(x - points[w].x) < tol && std::fabs(y - points[w].y) < tol &&
+                std::fabs(z - points[w].z) < tol) {
+              best = w;
+              break;
+            }
+          }
+        }
+    numbers[v] = best != v ? numbers[best] : next++;
+    grid[home].push_back(static_cast<uint32_t>(v));
+  }
+  return next;
+}
+
+std::string MakeMqoObjectName(uint8_t slot, int32_t mesh, bool faceListEnabled) {
+  if (faceListEnabled) {
+    std::string name = PC_OBJECT_NAMES[slot < MODEL_SLOT_COUNT ? slot : 0];
+    if (mesh >= 1) name += IntToString(mesh + 1, 0);
+    return name;
+  }
+  std::string digits = IntToString(mesh, 0);
+  if (mesh >= 0 && mesh < 10) digits = "0" + digits;
+  return "sdef:obj" + digits;
+}
+
+bool RunMqoExport(CCHARACTER_MODEL& model, uint8_t slot, const std::string& basePath,
+                  const std::string& baseTitle, bool faceListEnabled, CMQO_EXPORT_SINK& sink) {
+  if (slot > MQO_EXPORT_WHOLE_MODEL) return true;
+  const bool whole = slot == MQO_EXPORT_WHOLE_MODEL;
+  const uint8_t first = whole ? 0 : slot;
+  const uint8_t end = whole ? MODEL_SLOT_COUNT : static_cast<uint8_t>(slot + 1);
+  CMODEL_HOST* host = model.owner;
+
+  if (!whole) {
+    model.frameCount = 0;
+    model.tracksPerFrame = 0;
+    model.AdvanceFrame();
+  }
+  CPROGRESS progress(host, CountExportWork(model, first, end, whole));
+  if (host != nullptr) host->ShowInfo("\\Saving MQO: Go!\r\nNote: While saving all input is ignored.");
+  const int32_t n = GetMqoMagnification(host);
+
+  std::string doc = MqoHeaderText(n);
+  std::vector<int32_t> firstTexture;
+  const int32_t textures =
+      SaveExportTextures(model, first, end, whole, basePath, sink, progress, firstTexture);
+  WriteMqoMaterials(doc, textures, baseTitle);
+
+  CCENTER_GUARD center(model);
+  const int32_t t = ComputeMqoTranslation(model, n);
+  TransformBonesForMqo(model, n, t);
+  const float tolerance = static_cast<float>(n) / 10000.0f;
+
+  std::string mcd;
+  if (whole) {
+    WriteBoneObject(doc, model, tolerance, progress);
+  } else {
+    doc += "}\n";
+    const CMODEL_SLOT& s = model.slots[slot];
+    mcd = McdHeaderText(n, t, s.romSet, s.folder, s.file);
+  }
+
+  for (uint8_t s = first; s < end; ++s) {
+    const CMODEL_SLOT& part = model.slots[s];
+    if (part.IsEmpty()) continue;
+    int32_t singleBase = 0, blendBase = 0, record = 0;
+    for (int32_t j = 0; j < part.meshCount; ++j) {
+      const CMESH& mesh = part.meshCache[j];
+      WriteMeshObject(doc, whole ? nullptr : &mcd, model, mesh,
+                      MakeMqoObjectName(s, j, faceListEnabled), whole && mesh.mirror != 0,
+                      tolerance, firstTexture[s], singleBase, blendBase, record, progress);
+      singleBase += mesh.singleCount;
+      blendBase += mesh.blendCount;
+    }
+  }
+
+  doc += "EOF";
+  if (!sink.WriteTextFile(basePath + ".mqo", doc)) return false;
+  if (!whole) {
+    mcd += MCD_END_LINE;
+    mcd += "\n";
+    if (!sink.WriteTextFile(basePath + ".mcd", mcd)) return false;
+  }
+  progress.Show("\\Saving MQO: ", "% done");
+  const std::string message = "The current model selected\n" + basePath + ".mqo" + " is" +
+                              (whole ? "" : " DAT &") + " MQO compliant.";
+  if (host != nullptr) host->ShowInfo(message.c_str());
+  sink.ShowSuccess(message);
+  return true;
+}

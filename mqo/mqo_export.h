@@ -1,0 +1,68 @@
+// MQO export of the character model: the whole model in its current pose (slot 10) or one part
+// slot in its bind pose with the conversion-data file. Everything but the save dialog, the
+// texture files and the file writes is here and platform-free; the Win32 side
+// (mqo/mqo_export_win.h) supplies those through CMQO_EXPORT_SINK.
+//
+// For the MQO-to-DAT conversion: the file formats, CMCD_VERTEX, CMQO_FACE_UV and the readers
+// are in mqo/mqo_files.h (included here).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/character_model.h"
+#include "mqo/mqo_files.h"
+
+static const uint8_t MQO_EXPORT_WHOLE_MODEL = 10;
+static const unsigned MENU_ID_MQO_LARGE = 40005;
+static const unsigned MENU_ID_MQO_SMALL = 40007;
+static const unsigned MENU_ID_DIM_TEXTURES = 40031;
+
+// What the export needs of the platform.
+class CMQO_EXPORT_SINK {
+ public:
+  virtual ~CMQO_EXPORT_SINK() = default;
+  // Saves the texture as a bitmap (dds false) or a DDS file; a null texture or a failed save is
+  // not reported.
+  virtual void SaveTexture(IDirect3DTexture8* texture, const std::string& path, bool dds) = 0;
+  // Rewrites a saved bitmap brightened; failures are not reported.
+  virtual void BrightenBitmap(const std::string& path) = 0;
+  // Writes the text whole through a text-mode stream opened with truncation; false when the
+  // file cannot be opened.
+  virtual bool WriteTextFile(const std::string& path, const std::string& text) = 0;
+  // The closing "Success" message box.
+  virtual void ShowSuccess(const std::string& text) = 0;
+};
+
+// The part of the path before its first ".mqo" (case-sensitive); the whole text without one.
+std::string CutBeforeMqoExtension(const std::string& text);
+
+// N by the MQO size radio: 1000 Large (40005), else 200 Small (40007), else 500.
+int32_t GetMqoMagnification(CMODEL_HOST* host);
+
+// T = trunc((highest - lowest) / 2 x N) over the bones' world origin y, the lowest starting at
+// 0 and the highest at -1. Non-finite or out-of-range results give 0.
+int32_t ComputeMqoTranslation(const CCHARACTER_MODEL& model, int32_t magnification);
+
+// Every bone's worldMatrix becomes worldMatrix x (scale N, translate (0, T, 0)) x REFLECT_Y.
+void TransformBonesForMqo(CCHARACTER_MODEL& model, int32_t magnification, int32_t translation);
+
+// Vertex numbers of points: the first earlier point within `tolerance` on all three axes
+// (differences in double precision, strictly below) gives its number, otherwise the next
+// number from 0. Returns the count of distinct numbers. Non-finite points never weld.
+uint32_t WeldPoints(const std::vector<D3DXVECTOR3>& points, float tolerance,
+                    std::vector<uint32_t>& numbers);
+
+// Object name of mesh j of slot s: in PC mode (Face list enabled) "sdef:Head", "sdef:Head2",
+// ...; in NPC mode "sdef:obj00", "sdef:obj01", ....
+std::string MakeMqoObjectName(uint8_t slot, int32_t mesh, bool faceListEnabled);
+
+// Steps from the chosen path on: bind pose for a single part, work count, textures, materials,
+// bone transform, bone object, meshes, the conversion data, the file writes, the messages.
+// basePath and baseTitle are the dialog's path and title, already cut before ".mqo".
+// False only when the MQO or the conversion-data file cannot be opened for writing.
+// faceListEnabled: PC mode. The model's owner (may be null) gets the Information-box lines and
+// the menu queries.
+bool RunMqoExport(CCHARACTER_MODEL& model, uint8_t slot, const std::string& basePath,
+                  const std::string& baseTitle, bool faceListEnabled, CMQO_EXPORT_SINK& sink);

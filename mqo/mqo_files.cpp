@@ -1,0 +1,267 @@
+#include "mqo/mqo_files.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/common.h"
+
+// ---------------------------------------------------------------------------------------------
+// Writer texts
+
+std::string MqoHeaderText(int32_t magnification) {
+  const int32_t zoom = magnification != 0 ? 1000 / magnification : 0;
+  return "Metasequoia Document\nFormat Text Ver 1.0\n\nScene {\n"
+         "\tpos 0.0000 0.0000 5000.0000\n\tlookat 0.0000 0.0000 0.0000\n\thead 0.0000\n"
+         "\tpich 0.0000\n\tortho 1\n\tzoom2 " +
+         IntToString(zoom, 0) + ".0000\n\tamb 0.250 0.250 0.250\n}\nMaterial ";
+}
+
+std::string MqoMaterialLine(const std::string& baseTitle, int32_t index) {
+  const std::string name = baseTitle + IntToString(index, 0);
+  return "\t\"texture" + name +
+         "\" col(1.000 1.000 1.000 1.000) dif(1.000) amb(0.250) emi(0.250) spc(0.000) "
+         "power(5.00) tex(\"" +
+         name + ".bmp\")\n";
+}
+
+std::string MqoVertexLine(float x, float y, float z) {
+  return "\t\t" + FloatToString(x, 4) + " " + FloatToString(y, 4) + " " + FloatToString(z, 4) +
+         "\n";
+}
+
+std::string MqoFaceLine(uint32_t a, uint32_t b, uint32_t c, int32_t material,
+                        const float uv[3][2]) {
+  std::string line = "\t\t3 V(" + IntToString(static_cast<int32_t>(a), 3) + " " +
+                     IntToString(static_cast<int32_t>(b), 3) + " " +
+                     IntToString(static_cast<int32_t>(c), 3) + ") M(" +
+                     IntToString(material, 0) + ") UV(";
+  for (int k = 0; k < 3; ++k) {
+    line += FloatToString(uv[k][0], 5) + " " + FloatToString(uv[k][1], 5);
+    line += k < 2 ? " " : ")\n";
+  }
+  return line;
+}
+
+std::string McdHeaderText(int32_t magnification, int32_t translation, uint8_t romSet,
+                          const std::string& folder, const std::string& file) {
+  return std::string(MCD_FIRST_LINE) + "\n[Ver]\n" + MCD_VERSION_TEXT + "\n[magni]\n" +
+         IntToString(magnification, 0) + "\n[translate]\n" + IntToString(translation, 0) +
+         "\n[datfile]\n" + IntToString(romSet, 0) + "\n" + folder + "\n" + file + "\n";
+}
+
+std::string McdRecordLine(int32_t record, const std::set<int32_t>& datVertices) {
+  std::string line = IntToString(record, 0) + ":";
+  for (int32_t n : datVertices) line += IntToString(n, 0) + ",";
+  return line + "END\n";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Readers
+
+namespace {
+
+MQO_READ_RESULT Fail(MQO_READ_STATUS status, size_t index, const std::string& detail) {
+  MQO_READ_RESULT r;
+  r.status = status;
+  r.line = static_cast<uint32_t>(index + 1);
+  r.detail = "line " + IntToString(static_cast<int32_t>(index + 1), 0) + ": " + detail;
+  return r;
+}
+
+// An integer text (no point); false for anything else.
+bool ParseInteger(const std::string& text, int32_t& out) {
+  out = 0;
+  if (text.empty() || text.find('.') != std::string::npos) return false;
+  return ParseNumberInt(text.c_str(), out);
+}
+
+const std::string& LineAt(const std::vector<std::string>& lines, size_t i) {
+  static const std::string empty;
+  return i < lines.size() ? lines[i] : empty;
+}
+
+}  // namespace
+
+const char* MqoReadMessage(MQO_READ_STATUS status) {
+  switch (status) {
+    case MQO_READ_OK:
+      return "";
+    case MQO_READ_BAD_VERSION:
+      return "The file version is not recognized.";
+    default:
+      return "The file is the wrong type.";
+  }
+}
+
+std::vector<std::string> SplitTextLines(const char* data, size_t size) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < size) {
+    const void* found = std::memchr(data + start, '\n', size - start);
+    const size_t end = found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - data)
+                                        : size;
+    size_t stop = end;
+    if (stop > start && data[stop - 1] == '\r') --stop;
+    lines.emplace_back(data + start, stop - start);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool ParseMqoDecimal(const std::string& text, float& out) {
+  out = 0.0f;
+  if (text.empty()) return false;
+  uint32_t slot = 0;
+  if (!ParseNumber(text.c_str(), &slot)) return false;
+  float value;
+  if (text.find('.') == std::string::npos) {
+    int32_t i;
+    std::memcpy(&i, &slot, 4);
+    value = static_cast<float>(i);
+  } else {
+    value = ParseSlotAsFloat(slot);
+  }
+  if (!std::isfinite(value)) return false;
+  out = value;
+  return true;
+}
+
+MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER& header) {
+  header = CMCD_HEADER();
+  static const struct {
+    size_t index;
+    const char* text;
+  } fixed[] = {{0, MCD_FIRST_LINE}, {1, "[Ver]"}, {3, "[magni]"}, {5, "[translate]"},
+               {7, "[datfile]"}};
+  // Checked in line order, so an early fault is reported before a later one.
+  if (LineAt(lines, 0) != fixed[0].text)
+    return Fail(MQO_READ_WRONG_TYPE, 0, "not \"MQOConvertData\"");
+  if (LineAt(lines, 1) != fixed[1].text) return Fail(MQO_READ_WRONG_TYPE, 1, "not \"[Ver]\"");
+  float version = 0.0f;
+  if (!ParseMqoDecimal(LineAt(lines, 2), version))
+    return Fail(MQO_READ_BAD_VERSION, 2, "unreadable version");
+  // Version times 10, truncated toward zero, above 22 is refused ("2.0" passes).
+  if (version * 10.0f >= 23.0f) return Fail(MQO_READ_BAD_VERSION, 2, "version above 2.2");
+  header.version = version;
+  for (size_t f = 2; f < 5; ++f) {
+    const size_t i = fixed[f].index;
+    if (LineAt(lines, i) != fixed[f].text)
+      return Fail(MQO_READ_WRONG_TYPE, i, std::string("not \"") + fixed[f].text + "\"");
+    if (f == 4) break;
+    int32_t value = 0;
+    if (!ParseInteger(LineAt(lines, i + 1), value))
+      return Fail(MQO_READ_BAD_NUMBER, i + 1, "not an integer");
+    if (f == 2) {
+      if (value <= 0) return Fail(MQO_READ_BAD_NUMBER, i + 1, "magnification not positive");
+      header.magnification = value;
+    } else {
+      header.translation = value;
+    }
+  }
+  if (lines.size() < 11) return Fail(MQO_READ_WRONG_TYPE, lines.size(), "file ends early");
+  int32_t romSet = 0;
+  if (!ParseInteger(lines[8], romSet)) return Fail(MQO_READ_BAD_NUMBER, 8, "not an integer");
+  header.romSet = static_cast<uint8_t>(romSet & 0xFF);
+  header.folder = lines[9];
+  header.file = lines[10];
+  return MQO_READ_RESULT();
+}
+
+MQO_READ_RESULT ReadMcdVertexRecords(const std::vector<std::string>& lines,
+                                     std::vector<CMCD_VERTEX>& records) {
+  records.clear();
+  if (LineAt(lines, 11) != MCD_VERTEX_LINE)
+    return Fail(MQO_READ_WRONG_TYPE, 11, "not \"[Vertex]\"");
+  for (size_t i = 12; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (line == MCD_END_LINE) break;
+    if (line == MCD_VERTEX_LINE) continue;
+    size_t from = line.find(':');
+    if (from == std::string::npos) continue;
+    CMCD_VERTEX record;
+    ++from;
+    for (;;) {
+      const size_t comma = line.find(',', from);
+      if (comma == std::string::npos) break;  // the closing "END" is not read
+      int32_t n = 0;
+      if (!ParseInteger(line.substr(from, comma - from), n) || n < 0)
+        return Fail(MQO_READ_BAD_NUMBER, i, "DAT vertex number is not a number");
+      record.datVertices.insert(n);
+      from = comma + 1;
+    }
+    records.push_back(std::move(record));
+  }
+  return MQO_READ_RESULT();
+}
+
+MQO_READ_RESULT ReadMqoVerticesAndUvs(const std::vector<std::string>& lines, int32_t translation,
+                                      std::vector<CMCD_VERTEX>& records,
+                                      std::vector<CMQO_FACE_UV>& faces, uint32_t& vertexLines) {
+  faces.clear();
+  vertexLines = 0;
+  enum { OUTSIDE, VERTICES, FACES } state = OUTSIDE;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (state == OUTSIDE) {
+      if (line.find("\tvertex ") != std::string::npos)
+        state = VERTICES;
+      else if (line.find("\tface ") != std::string::npos)
+        state = FACES;
+      continue;
+    }
+    if (line.find("\t}") != std::string::npos) {
+      state = OUTSIDE;
+      continue;
+    }
+    if (state == VERTICES) {
+      if (line.size() < 2) continue;
+      const size_t b1 = line.find(' ', 2);
+      if (b1 == std::string::npos) continue;
+      const size_t b2 = line.find(' ', b1 + 1);
+      if (b2 == std::string::npos) continue;
+      float x, y, z;
+      if (!ParseMqoDecimal(line.substr(2, b1 - 2), x) ||
+          !ParseMqoDecimal(line.substr(b1 + 1, b2 - b1 - 1), y) ||
+          !ParseMqoDecimal(line.substr(b2 + 1), z))
+        return Fail(MQO_READ_BAD_NUMBER, i, "unreadable vertex coordinate");
+      if (vertexLines < records.size())
+        records[vertexLines].mqoPosition =
+            D3DXVECTOR3(-x, -(static_cast<float>(translation) + y), z);
+      if (vertexLines == UINT32_MAX) return Fail(MQO_READ_TOO_LARGE, i, "too many vertex lines");
+      ++vertexLines;
+    } else {
+      const size_t uv = line.find("UV(");
+      if (uv == std::string::npos) continue;
+      CMQO_FACE_UV face;
+      size_t from = uv + 3;
+      for (int k = 0; k < 6; ++k) {
+        const size_t end = line.find(k < 5 ? ' ' : ')', from);
+        if (end == std::string::npos || !ParseMqoDecimal(line.substr(from, end - from), face.uv[k]))
+          return Fail(MQO_READ_BAD_NUMBER, i, "unreadable texture coordinate");
+        from = end + 1;
+      }
+      faces.push_back(face);
+    }
+  }
+  return MQO_READ_RESULT();
+}
+
+MQO_READ_RESULT ReadMcdFile(const char* data, size_t size, CMCD_HEADER& header,
+                            std::vector<CMCD_VERTEX>& records) {
+  records.clear();
+  if (size > MQO_MAX_FILE_SIZE) return Fail(MQO_READ_TOO_LARGE, 0, "file too large");
+  const std::vector<std::string> lines = SplitTextLines(data, size);
+  MQO_READ_RESULT r = ReadMcdHeader(lines, header);
+  if (!r.ok()) return r;
+  return ReadMcdVertexRecords(lines, records);
+}
+
+MQO_READ_RESULT ReadMqoFile(const char* data, size_t size, int32_t translation,
+                            std::vector<CMCD_VERTEX>& records, std::vector<CMQO_FACE_UV>& faces,
+                            uint32_t& vertexLines) {
+  faces.clear();
+  vertexLines = 0;
+  if (size > MQO_MAX_FILE_SIZE) return Fail(MQO_READ_TOO_LARGE, 0, "file too large");
+  return ReadMqoVerticesAndUvs(SplitTextLines(data, size), translation, records, faces,
+                               vertexLines);
+}

@@ -1,0 +1,122 @@
+// The two text files of the MQO exchange: the Metasequoia document (".mqo") and the
+// conversion-data file (".mcd"). Fixed texts and line builders for the writer, bounded readers
+// for the MQO-to-DAT conversion. Platform-free.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "d3dx/d3dx8.h"
+
+// One vertex of an exported object and the DAT vertices welded into it (one record line of the
+// conversion-data file).
+struct CMCD_VERTEX {
+  // Not used by the export. The conversion stores here the MQO vertex of the same record number
+  // turned back as (-x, -(T + y), z): N times the bind-pose model position.
+  D3DXVECTOR3 mqoPosition{0.0f, 0.0f, 0.0f};
+  // DAT vertex numbers: single-bone i + base, or 32768 + two-bone i + base.
+  std::set<int32_t> datVertices;
+};
+
+// Texture coordinates of one MQO face line: u0, v0, u1, v1, u2, v2.
+struct CMQO_FACE_UV {
+  float uv[6];
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writer texts
+
+static const char* const MQO_OBJECT_ATTRIBUTES =
+    "\tvisible 15\n\tlocking 0\n\tshading 1\n\tfacet 59.5\n\tcolor 0.898 0.498 0.698\n"
+    "\tcolor_type 0\n";
+static const char* const MCD_FIRST_LINE = "MQOConvertData";
+static const char* const MCD_VERSION_TEXT = "2.0";
+static const char* const MCD_VERTEX_LINE = "[Vertex]";
+static const char* const MCD_END_LINE = "[END]";
+
+// Header and Scene chunk (twelve lines) followed by "Material ", for magnification n.
+std::string MqoHeaderText(int32_t magnification);
+// "\t\"texture<title><i>\" col(...) ... tex(\"<title><i>.bmp\")" and its line end.
+std::string MqoMaterialLine(const std::string& baseTitle, int32_t index);
+// "\t\t<x> <y> <z>" and its line end, coordinates with 4 decimals.
+std::string MqoVertexLine(float x, float y, float z);
+// "\t\t3 V(a b c) M(m) UV(uA vA uB vB uC vC)" and its line end, coordinates with 5 decimals.
+std::string MqoFaceLine(uint32_t a, uint32_t b, uint32_t c, int32_t material, const float uv[3][2]);
+// The eleven header lines of the conversion-data file.
+std::string McdHeaderText(int32_t magnification, int32_t translation, uint8_t romSet,
+                          const std::string& folder, const std::string& file);
+// "r:n1,n2,...,END" and its line end.
+std::string McdRecordLine(int32_t record, const std::set<int32_t>& datVertices);
+
+// ---------------------------------------------------------------------------------------------
+// Readers
+
+// Files above this size are refused before they are parsed.
+static const size_t MQO_MAX_FILE_SIZE = 256u * 1024u * 1024u;
+
+enum MQO_READ_STATUS : uint8_t {
+  MQO_READ_OK = 0,
+  MQO_READ_WRONG_TYPE,   // a fixed line of the conversion-data file is not what it must be
+  MQO_READ_BAD_VERSION,  // version above 2.2
+  MQO_READ_BAD_NUMBER,   // a number that the conversion would use cannot be read
+  MQO_READ_TOO_LARGE,    // file above MQO_MAX_FILE_SIZE
+};
+
+struct MQO_READ_RESULT {
+  MQO_READ_STATUS status = MQO_READ_OK;
+  uint32_t line = 0;   // 1-based line of the fault, 0 when none
+  std::string detail;  // what was wrong, for a message or a log
+  bool ok() const { return status == MQO_READ_OK; }
+};
+
+// The text the conversion shows for a refusal: "The file is the wrong type." (also for bad
+// numbers and over-large files) or "The file version is not recognized."; empty for OK.
+const char* MqoReadMessage(MQO_READ_STATUS status);
+
+// Lines of a text file with their line ends (LF, CR LF) removed. A last line without a line end
+// counts; an empty file has no lines.
+std::vector<std::string> SplitTextLines(const char* data, size_t size);
+
+// Reads a decimal number the way our files hold it: ParseNumber, with an integer text taken as
+// its value. False (out 0) for unreadable or non-finite text.
+bool ParseMqoDecimal(const std::string& text, float& out);
+
+struct CMCD_HEADER {
+  float version = 0.0f;
+  int32_t magnification = 0;  // N, positive
+  int32_t translation = 0;    // T
+  uint8_t romSet = 0;         // low 8 bits of line 9
+  std::string folder;
+  std::string file;
+};
+
+// Lines 1 to 11. Wrong fixed lines (and a missing line) -> WRONG_TYPE, version x 10 above 22 ->
+// BAD_VERSION, N or T not an integer, or N not positive -> BAD_NUMBER.
+MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER& header);
+
+// Line 12 must be "[Vertex]" (else WRONG_TYPE). Then up to "[END]" or the end: "[Vertex]" lines
+// and lines without ":" are passed over; any other line appends one record with the numbers
+// between its ":" and each following ",". A number that is not a non-negative integer ->
+// BAD_NUMBER (the records read so far are kept).
+MQO_READ_RESULT ReadMcdVertexRecords(const std::vector<std::string>& lines,
+                                     std::vector<CMCD_VERTEX>& records);
+
+// Vertex lines of every "\tvertex " list (up to the next line containing "\t}") and UV parts of
+// every "\tface " list. Counted vertex line r gives record r (when there is one) mqoPosition =
+// (-x, -(T + y), z); vertex lines beyond the records are counted and dropped, lines without two
+// blanks after their third character are passed over. Each face line with "UV(" appends one
+// CMQO_FACE_UV. An unreadable coordinate or UV part -> BAD_NUMBER. vertexLines receives the
+// count of vertex lines read.
+MQO_READ_RESULT ReadMqoVerticesAndUvs(const std::vector<std::string>& lines, int32_t translation,
+                                      std::vector<CMCD_VERTEX>& records,
+                                      std::vector<CMQO_FACE_UV>& faces, uint32_t& vertexLines);
+
+// Whole-file forms: size check, line split and the readers above in their order.
+MQO_READ_RESULT ReadMcdFile(const char* data, size_t size, CMCD_HEADER& header,
+                            std::vector<CMCD_VERTEX>& records);
+MQO_READ_RESULT ReadMqoFile(const char* data, size_t size, int32_t translation,
+                            std::vector<CMCD_VERTEX>& records, std::vector<CMQO_FACE_UV>& faces,
+                            uint32_t& vertexLines);

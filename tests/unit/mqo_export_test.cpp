@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/common.h"
+#include "model/character_model.h"
+#include "model_fixtures.h"
+#include "mqo/mqo_export.h"
+
+namespace {
+
+using modeltest::FakeHost;
+
+class FakeSink : public CMQO_EXPORT_SINK {
+ public:
+  std::vector<std::string> saved;  // "bmp path" / "dds path"
+  std::vector<std::string> brightened;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> boxes;
+  std::string failPath;  // WriteTextFile fails for this path
+
+  void SaveTexture(IDirect3DTexture8*, const std::string& path, bool dds) override {
+    saved.push_back((dds ? "dds " : "bmp ") + path);
+  }
+  void BrightenBitmap(const std::string& path) override { brightened.push_back(path); }
+  bool WriteTextFile(const std::string& path, const std::string& text) override {
+    if (path == failPath) return false;
+    files[path] = text;
+    return true;
+  }
+  void ShowSuccess(const std::string& text) override { boxes.push_back(text); }
+};
+
+D3DXMATRIX Translation(float x, float y, float z) {
+  return D3DXMATRIX(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1);
+}
+
+CVERTEX_SINGLE Single(float x, float y, float z, uint8_t mirrorAxis = 0) {
+  CVERTEX_SINGLE s;
+  s.position = D3DXVECTOR3(x, y, z);
+  s.normal = D3DXVECTOR3(0, 0, 0);
+  s.bone = 0;
+  s.mirrorBone = 0;
+  s.mirrorAxis = mirrorAxis;
+  return s;
+}
+
+CTRIANGLE Tri(uint16_t a, uint16_t b, uint16_t c, const float uv[6]) {
+  CTRIANGLE t;
+  t.indices[0] = a;
+  t.indices[1] = b;
+  t.indices[2] = c;
+  for (int k = 0; k < 3; ++k) {
+    t.uv[k][0] = uv[2 * k];
+    t.uv[k][1] = uv[2 * k + 1];
+  }
+  return t;
+}
+
+const float UV1[6] = {0.5f, 0.25f, 0.125f, 1.0f, 0.0f, 0.75f};
+const float UV2[6] = {0.25f, 0.5f, 0.75f, 0.0f, 1.0f, 0.125f};
+
+const char* const HEADER_1000 =
+    "Metasequoia Document\nFormat Text Ver 1.0\n\nScene {\n\tpos 0.0000 0.0000 5000.0000\n"
+    "\tlookat 0.0000 0.0000 0.0000\n\thead 0.0000\n\tpich 0.0000\n\tortho 1\n\tzoom2 1.0000\n"
+    "\tamb 0.250 0.250 0.250\n}\n";
+const char* const ATTRIBUTES =
+    "\tvisible 15\n\tlocking 0\n\tshading 1\n\tfacet 59.5\n\tcolor 0.898 0.498 0.698\n"
+    "\tcolor_type 0\n";
+const char* const MATERIAL_ROBE0 =
+    "\t\"texturerobe0\" col(1.000 1.000 1.000 1.000) dif(1.000) amb(0.250) emi(0.250) "
+    "spc(0.000) power(5.00) tex(\"robe0.bmp\")\n";
+
+class MqoExport : public ::testing::Test {
+ protected:
+  void SetUp() override { model.Initialize(&host); }
+  // The bind pose chains bone 0 to itself: a single-part export doubles its translation.
+  void AddBone(const D3DXMATRIX& world, const D3DXMATRIX* local = nullptr) {
+    CBONE b;
+    b.parent = 0;
+    b.localMatrix = local != nullptr ? *local : world;
+    b.worldMatrix = world;
+    model.AddBone(b);
+    model.FinishSkeleton();
+  }
+  // A mesh with the given vertices and one part per triangle list.
+  CMESH& AddMesh(uint8_t slot, const std::vector<CVERTEX_SINGLE>& singles,
+                 const std::vector<CVERTEX_BLEND>& blends,
+                 const std::vector<std::vector<CTRIANGLE>>& parts, uint8_t texIndex = 0) {
+    CMODEL_SLOT& s = model.slots[slot];
+    s.meshes.emplace_back();
+    CMESH& mesh = s.meshes.back();
+    mesh.singleVertices = singles;
+    mesh.blendVertices = blends;
+    const uint8_t material[44] = {};
+    for (const auto& tris : parts) {
+      mesh.parts.emplace_back(texIndex, material);
+      mesh.parts.back().triangles = tris;
+    }
+    return mesh;
+  }
+  void AddTextures(uint8_t slot, int n) {
+    for (int i = 0; i < n; ++i) model.slots[slot].textures.emplace_back();
+  }
+  void Refresh() {
+    for (CMODEL_SLOT& s : model.slots) s.RefreshCaches();
+  }
+
+  FakeHost host;
+  CCHARACTER_MODEL model;
+  FakeSink sink;
+};
+
+// One triangle, exported alone: two single-bone corners and a two-bone one, bone origin at
+// y = 1 so T = trunc((1 - 0) / 2 x 1000) = 500.
+TEST_F(MqoExport, OneTriangleSinglePart) {
+  host.checked.insert(MENU_ID_MQO_LARGE);
+  const D3DXMATRIX half = Translation(0, 0.5f, 0);
+  AddBone(Translation(5, 5, 5), &half);
+  CVERTEX_BLEND blend{};
+  blend.position1 = D3DXVECTOR4(0.25f, 0.5f, 0.125f, 0.5f);
+  blend.position2 = D3DXVECTOR4(0.25f, 0.5f, 0.125f, 0.5f);
+  AddMesh(0, {Single(0.5f, 0.25f, 0.125f), Single(0.25f, -0.5f, 0.375f)}, {blend},
+          {{Tri(0, 1, 0x8000, UV1)}});
+  AddTextures(0, 1);
+  model.slots[0].romSet = 1;
+  model.slots[0].folder = "27";
+  model.slots[0].file = "82";
+  Refresh();
+  model.frameCount = 40;
+  model.tracksPerFrame = 3;
+  model.centerOffset = D3DXVECTOR3(7, 8, 9);
+
+  ASSERT_TRUE(RunMqoExport(model, 0, "out/robe", "robe", false, sink));
+
+  const std::string expected =
+      std::string(HEADER_1000) + "Material 1 {\n" + MATERIAL_ROBE0 + "}\nObject \"sdef:obj00\" {\n" +
+      ATTRIBUTES +
+      "\tvertex 3 {\n\t\t-500.0000 -1750.0000 125.0000\n\t\t-250.0000 -1000.0000 375.0000\n"
+      "\t\t-500.0000 -2500.0000 250.0000\n\t}\n\tface 1{\n"
+      "\t\t3 V(0 1 2) M(0) UV(0.50000 0.25000 0.12500 1.00000 0.00000 0.75000)\n\t}\n}\nEOF";
+  EXPECT_EQ(sink.files["out/robe.mqo"], expected);
+  EXPECT_EQ(sink.files["out/robe.mcd"],
+            "MQOConvertData\n[Ver]\n2.0\n[magni]\n1000\n[translate]\n500\n[datfile]\n1\n27\n82\n"
+            "[Vertex]\n0:0,END\n1:1,END\n2:32768,END\n[END]\n");
+  EXPECT_EQ(sink.saved, (std::vector<std::string>{"bmp out/robe0.bmp", "dds out/robe0.dds"}));
+  EXPECT_TRUE(sink.brightened.empty());
+  // Bind pose without motion; the centre offset is back.
+  EXPECT_EQ(model.frameCount, 0);
+  EXPECT_EQ(model.tracksPerFrame, 0);
+  EXPECT_EQ(host.texts[CONTROL_ID_FRAME_DISPLAY], "0:0");
+  EXPECT_EQ(model.centerOffset.x, 7.0f);
+  EXPECT_EQ(model.centerOffset.z, 9.0f);
+  // Work total 1 texture + 3 corners: a line after every unit, then the last line and the
+  // message.
+  const std::string note = "% done\nNote: While saving all input is ignored.";
+  const std::vector<std::string> info = {
+      "\\Saving MQO: Go!\r\nNote: While saving all input is ignored.",
+      "\\Saving MQO: 25% done\r\nNote: While saving all input is ignored.",
+      "\\Saving MQO: 50" + note,
+      "\\Saving MQO: 75" + note,
+      "\\Saving MQO: 100" + note,
+      "\\Saving MQO: 100% done",
+      "The current model selected\nout/robe.mqo is DAT & MQO compliant."};
+  EXPECT_EQ(host.info, info);
+  EXPECT_EQ(sink.boxes, std::vector<std::string>{info.back()});
+}
+
+// A mirrored mesh in a whole-model export: the mirrored copy follows each part, corners B and
+// C exchanged; the bone object comes first. Medium: N 500, T = trunc(1 / 2 x 500) = 250.
+TEST_F(MqoExport, MirroredMeshWholeModel) {
+  AddBone(Translation(0.75f, 1, 0));
+  CMESH& mesh = AddMesh(3,
+                        {Single(0.5f, 0.25f, 0.125f, 1), Single(0.25f, -0.5f, 0.375f, 1),
+                         Single(0.125f, 0.5f, 0.25f, 1)},
+                        {}, {{Tri(0, 1, 2, UV1)}});
+  mesh.mirror = 1;
+  AddTextures(1, 2);  // an empty slot's textures count too
+  AddTextures(3, 1);
+  Refresh();
+  host.checked.insert(MENU_ID_DIM_TEXTURES);
+
+  ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "robe", "robe", true, sink));
+
+  std::string header = HEADER_1000;
+  header.replace(header.find("zoom2 1"), 7, "zoom2 2");
+  std::string materials = "Material 3 {\n";
+  for (int i = 0; i < 3; ++i) {
+    std::string line = MATERIAL_ROBE0;
+    const std::string name = "robe" + std::to_string(i);
+    line.replace(line.find("robe0"), 5, name);
+    line.replace(line.find("robe0"), 5, name);
+    materials += line;
+  }
+  const std::string expected =
+      header + materials + "}\nObject \"bone:Bone\" {\n" + ATTRIBUTES +
+      "\tvertex 1 {\n\t\t-375.0000 -750.0000 0.0000\n\t}\n\tface 0 {\n\t}\n}\n"
+      "Object \"sdef:Body\" {\n" +
+      ATTRIBUTES +
+      "\tvertex 6 {\n\t\t-625.0000 -875.0000 62.5000\n\t\t-500.0000 -500.0000 187.5000\n"
+      "\t\t-437.5000 -1000.0000 125.0000\n\t\t-125.0000 -875.0000 62.5000\n"
+      "\t\t-250.0000 -500.0000 187.5000\n\t\t-312.5000 -1000.0000 125.0000\n\t}\n"
+      "\tface 2{\n"
+      "\t\t3 V(0 1 2) M(2) UV(0.50000 0.25000 0.12500 1.00000 0.00000 0.75000)\n"
+      "\t\t3 V(3 5 4) M(2) UV(0.50000 0.25000 0.00000 0.75000 0.12500 1.00000)\n\t}\n}\nEOF";
+  EXPECT_EQ(sink.files["robe.mqo"], expected);
+  EXPECT_EQ(sink.files.count("robe.mcd"), 0u);
+  EXPECT_EQ(sink.saved.size(), 3u);  // bitmaps only
+  EXPECT_TRUE(sink.brightened.empty());  // textures dimmed
+  EXPECT_EQ(host.info.back(), "The current model selected\nrobe.mqo is MQO compliant.");
+  // Work total: 3 textures, 6 corners, 1 bone.
+  EXPECT_NE(std::find(host.info.begin(), host.info.end(),
+                      "\\Saving MQO:40% done\nNote: While saving all input is ignored."),
+            host.info.end());
+
+  // Without "Dim Textures" every bitmap is brightened after it was saved.
+  host.checked.clear();
+  FakeSink second;
+  ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "robe", "robe", true, second));
+  EXPECT_EQ(second.brightened, (std::vector<std::string>{"robe0.bmp", "robe1.bmp", "robe2.bmp"}));
+}
+
+// Two meshes of one part slot: names, welding inside an object, record numbers running on and
+// DAT vertex numbers offset by the earlier mesh's counts; corners naming no vertex add none.
+TEST_F(MqoExport, TwoMeshesOfOnePart) {
+  host.checked.insert(MENU_ID_MQO_SMALL);  // N 200, T = trunc(1 / 2 x 200) = 100
+  const D3DXMATRIX half = Translation(0, 0.5f, 0);
+  AddBone(Translation(5, 5, 5), &half);
+  CVERTEX_BLEND blend{};
+  blend.position1 = D3DXVECTOR4(0.5f, 0.5f, 0.5f, 1.0f);
+  AddTextures(1, 1);
+  AddTextures(2, 2);
+  AddMesh(2, {Single(0.5f, 0.25f, 0.125f), Single(0.25f, -0.5f, 0.375f)}, {blend},
+          {{Tri(0, 1, 0x8000, UV1)}, {Tri(1, 0, 0xFFFF, UV2)}}, 1);
+  // Second mesh: its two-bone vertex 1 lies on its single-bone vertex 0 and welds to it.
+  AddMesh(2, {Single(0.5f, 0.5f, 0.5f), Single(0.25f, 0.5f, 0.5f)}, {blend, blend},
+          {{Tri(1, 0, 0x8001, UV2)}}, 1);
+  Refresh();
+
+  ASSERT_TRUE(RunMqoExport(model, 2, "a.txt", "a.txt", true, sink));
+  const std::string doc = sink.files["a.txt.mqo"];
+  const size_t body = doc.find("Object \"sdef:Head\" {\n");
+  ASSERT_NE(body, std::string::npos);
+  // The corner naming no vertex lies on the (zeroed) centre.
+  EXPECT_EQ(doc.substr(body + 21 + std::string(ATTRIBUTES).size()),
+            "\tvertex 4 {\n\t\t-100.0000 -350.0000 25.0000\n\t\t-50.0000 -200.0000 75.0000\n"
+            "\t\t-100.0000 -400.0000 100.0000\n\t\t0.0000 0.0000 0.0000\n\t}\n\tface 2{\n"
+            "\t\t3 V(0 1 2) M(1) UV(0.50000 0.25000 0.12500 1.00000 0.00000 0.75000)\n"
+            "\t\t3 V(1 0 3) M(1) UV(0.25000 0.50000 0.75000 0.00000 1.00000 0.12500)\n\t}\n}\n"
+            "Object \"sdef:Head2\" {\n" +
+                std::string(ATTRIBUTES) +
+                "\tvertex 2 {\n\t\t-50.0000 -400.0000 100.0000\n\t\t-100.0000 -400.0000 100.0000\n"
+                "\t}\n\tface 1{\n"
+                "\t\t3 V(0 1 1) M(1) UV(0.25000 0.50000 0.75000 0.00000 1.00000 0.12500)\n"
+                "\t}\n}\nEOF");
+  EXPECT_EQ(sink.files["a.txt.mcd"],
+            "MQOConvertData\n[Ver]\n2.0\n[magni]\n200\n[translate]\n100\n[datfile]\n0\n\n\n"
+            "[Vertex]\n0:0,END\n1:1,END\n2:32768,END\n3:END\n"
+            "[Vertex]\n4:3,END\n5:2,32770,END\n[END]\n");
+  // Slot 2's textures are numbered from 0 in a single-part export.
+  EXPECT_EQ(sink.saved,
+            (std::vector<std::string>{"bmp a.txt0.bmp", "dds a.txt0.dds", "bmp a.txt1.bmp",
+                                      "dds a.txt1.dds"}));
+}
+
+TEST_F(MqoExport, FailedWritesAndEmptyModel) {
+  // Nothing loaded: work total 0, no progress line between "Go!" and 100 %; a bone object with
+  // no vertices.
+  ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "m", "m", false, sink));
+  EXPECT_NE(sink.files["m.mqo"].find("Material 0 {\n}\nObject \"bone:Bone\" {\n"),
+            std::string::npos);
+  EXPECT_NE(sink.files["m.mqo"].find("\tvertex 0 {\n\t}\n\tface 0 {\n\t}\n}\nEOF"),
+            std::string::npos);
+  ASSERT_EQ(host.info.size(), 3u);
+  EXPECT_EQ(host.info[1], "\\Saving MQO: 100% done");
+
+  // The MQO file or the conversion data cannot be opened: false, centre offset restored.
+  AddBone(Translation(0, 0, 0));
+  AddMesh(0, {Single(0, 0, 0)}, {}, {{Tri(0, 0, 0, UV1)}});
+  Refresh();
+  model.centerOffset = D3DXVECTOR3(1, 2, 3);
+  for (const char* fail : {"m.mqo", "m.mcd"}) {
+    FakeSink failing;
+    failing.failPath = fail;
+    EXPECT_FALSE(RunMqoExport(model, 0, "m", "m", false, failing)) << fail;
+    EXPECT_EQ(model.centerOffset.y, 2.0f);
+    EXPECT_TRUE(failing.boxes.empty());
+  }
+}
+
+TEST(MqoExportSteps, MagnificationTranslationAndNames) {
+  FakeHost host;
+  EXPECT_EQ(GetMqoMagnification(&host), 500);
+  host.checked = {MENU_ID_MQO_SMALL};
+  EXPECT_EQ(GetMqoMagnification(&host), 200);
+  host.checked = {MENU_ID_MQO_LARGE, MENU_ID_MQO_SMALL};
+  EXPECT_EQ(GetMqoMagnification(&host), 1000);
+
+  const struct {
+    std::vector<float> ys;
+    int32_t n;
+    int32_t t;
+  } cases[] = {{{-1.75f, 0.25f, -0.5f}, 500, 500},
+               {{-3.0f, -1.5f}, 1000, 1000},
+               {{0.5f, 2.0f}, 200, 200},
+               {{}, 1000, -500},
+               {{0.3f}, 1000, 150}};
+  for (const auto& c : cases) {
+    CCHARACTER_MODEL model;
+    for (float y : c.ys) {
+      CBONE b{};
+      b.worldMatrix = Translation(0, y, 0);
+      model.AddBone(b);
+    }
+    model.FinishSkeleton();
+    EXPECT_EQ(ComputeMqoTranslation(model, c.n), c.t) << c.ys.size();
+  }
+
+  EXPECT_EQ(MakeMqoObjectName(3, 2, true), "sdef:Body3");
+  EXPECT_EQ(MakeMqoObjectName(0, 0, true), "sdef:unknown");
+  EXPECT_EQ(MakeMqoObjectName(9, 1, true), "sdef:Range2");
+  EXPECT_EQ(MakeMqoObjectName(4, 10, false), "sdef:obj10");
+  EXPECT_EQ(MakeMqoObjectName(4, 0, false), "sdef:obj00");
+
+  EXPECT_EQ(CutBeforeMqoExtension("C:\\Model\\robe.mqo"), "C:\\Model\\robe");
+  EXPECT_EQ(CutBeforeMqoExtension("BODY.MQO"), "BODY.MQO");
+  EXPECT_EQ(CutBeforeMqoExtension("C:\\x.mqo\\robe.mqo"), "C:\\x");
+}
+
+TEST(MqoExportSteps, WeldingTolerance) {
+  // 0.00009 model units apart welds at every magnification, 0.00011 does not.
+  for (int32_t n : {1000, 500, 200}) {
+    const float tol = float(n) / 10000.0f;
+    const float f = float(n);
+    std::vector<uint32_t> numbers;
+    EXPECT_EQ(WeldPoints({{f * 0.3f, 1, 2}, {f * 0.30009f, 1, 2}}, tol, numbers), 1u) << n;
+    EXPECT_EQ(WeldPoints({{1, f * 0.3f, 2}, {1, f * 0.30011f, 2}}, tol, numbers), 2u) << n;
+  }
+  // A point takes the number of the first earlier point within reach, welded or not: C is
+  // out of A's reach but within B's, which welded to A.
+  std::vector<uint32_t> numbers;
+  const std::vector<D3DXVECTOR3> chain = {{0, 0, 0},     {5, 5, 5},      {0.08f, 0, 0},
+                                          {0.16f, 0, 0}, {0.3f, 0, 0},   {5.05f, 5, 5},
+                                          {NAN, 0, 0},   {NAN, 0, 0},    {0, 0, 0.0999f}};
+  EXPECT_EQ(WeldPoints(chain, 0.1f, numbers), 5u);
+  EXPECT_EQ(numbers, (std::vector<uint32_t>{0, 1, 0, 0, 2, 1, 3, 4, 0}));
+}
+
+}  // namespace

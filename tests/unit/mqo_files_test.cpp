@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "mqo/mqo_files.h"
+#include "mqo/texture_brighten.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  return SplitTextLines(text.data(), text.size());
+}
+
+const char* const GOOD_MCD =
+    "MQOConvertData\r\n[Ver]\r\n2.0\r\n[magni]\r\n500\r\n[translate]\r\n-250\r\n[datfile]\r\n"
+    "1\r\n27\r\n82\r\n[Vertex]\r\n0:5,32773,END\r\n1:END\r\n[Vertex]\r\nno colon here\r\n"
+    "2:7,END\r\n[END]\r\n3:9,END\r\n";
+
+TEST(MqoFileTexts, HeaderZoomByMagnification) {
+  const struct {
+    int32_t n;
+    const char* zoom;
+  } cases[] = {{1000, "\tzoom2 1.0000\n"}, {500, "\tzoom2 2.0000\n"}, {200, "\tzoom2 5.0000\n"}};
+  for (const auto& c : cases) {
+    const std::string expected = std::string(
+                                     "Metasequoia Document\nFormat Text Ver 1.0\n\nScene {\n"
+                                     "\tpos 0.0000 0.0000 5000.0000\n"
+                                     "\tlookat 0.0000 0.0000 0.0000\n\thead 0.0000\n"
+                                     "\tpich 0.0000\n\tortho 1\n") +
+                                 c.zoom + "\tamb 0.250 0.250 0.250\n}\nMaterial ";
+    EXPECT_EQ(MqoHeaderText(c.n), expected) << c.n;
+  }
+}
+
+TEST(MqoFileTexts, LineBuilders) {
+  EXPECT_EQ(MqoMaterialLine("robe", 12),
+            "\t\"texturerobe12\" col(1.000 1.000 1.000 1.000) dif(1.000) amb(0.250) emi(0.250) "
+            "spc(0.000) power(5.00) tex(\"robe12.bmp\")\n");
+  EXPECT_EQ(MqoVertexLine(-12.5f, 0.00006f, 1000.0f), "\t\t-12.5000 0.0001 1000.0000\n");
+  const float uv[3][2] = {{0.5f, 0.25f}, {0.125f, 1.0f}, {0.0f, 0.333333f}};
+  EXPECT_EQ(MqoFaceLine(0, 70000, 2, 3, uv),
+            "\t\t3 V(0 70000 2) M(3) UV(0.50000 0.25000 0.12500 1.00000 0.00000 0.33333)\n");
+  EXPECT_EQ(McdHeaderText(1000, -500, 100, "27", "82"),
+            "MQOConvertData\n[Ver]\n2.0\n[magni]\n1000\n[translate]\n-500\n[datfile]\n100\n27\n"
+            "82\n");
+  EXPECT_EQ(McdRecordLine(0, {32773, 5}), "0:5,32773,END\n");
+  EXPECT_EQ(McdRecordLine(41, {}), "41:END\n");
+}
+
+TEST(MqoFileReaders, SplitsLinesOfEitherEnding) {
+  EXPECT_EQ(Lines(""), std::vector<std::string>{});
+  EXPECT_EQ(Lines("a\r\n\nb\rc\nlast"), (std::vector<std::string>{"a", "", "b\rc", "last"}));
+  EXPECT_EQ(Lines("x\n"), std::vector<std::string>{"x"});
+}
+
+TEST(MqoFileReaders, ReadsConversionData) {
+  CMCD_HEADER header;
+  std::vector<CMCD_VERTEX> records;
+  const std::string text = GOOD_MCD;
+  const MQO_READ_RESULT r = ReadMcdFile(text.data(), text.size(), header, records);
+  ASSERT_TRUE(r.ok()) << r.detail;
+  EXPECT_FLOAT_EQ(header.version, 2.0f);
+  EXPECT_EQ(header.magnification, 500);
+  EXPECT_EQ(header.translation, -250);
+  EXPECT_EQ(header.romSet, 1);
+  EXPECT_EQ(header.folder, "27");
+  EXPECT_EQ(header.file, "82");
+  // The second "[Vertex]" and the line without ":" are passed over; "[END]" stops.
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].datVertices, (std::set<int32_t>{5, 32773}));
+  EXPECT_TRUE(records[1].datVertices.empty());
+  EXPECT_EQ(records[2].datVertices, std::set<int32_t>{7});
+}
+
+TEST(MqoFileReaders, RefusesBrokenConversionData) {
+  struct Case {
+    int line;  // 0-based line replaced
+    const char* text;
+    MQO_READ_STATUS status;
+  };
+  const Case cases[] = {
+      {0, "MQOConvertData ", MQO_READ_WRONG_TYPE}, {1, "[ver]", MQO_READ_WRONG_TYPE},
+      {2, "2.3", MQO_READ_BAD_VERSION},           {2, "x", MQO_READ_BAD_VERSION},
+      {3, "[Magni]", MQO_READ_WRONG_TYPE},         {4, "0", MQO_READ_BAD_NUMBER},
+      {4, "5.5", MQO_READ_BAD_NUMBER},             {5, "", MQO_READ_WRONG_TYPE},
+      {6, "1e3", MQO_READ_BAD_NUMBER},             {7, "[dat]", MQO_READ_WRONG_TYPE},
+      {8, "one", MQO_READ_BAD_NUMBER},             {11, "[END]", MQO_READ_WRONG_TYPE},
+      {12, "0:5,,END", MQO_READ_BAD_NUMBER},       {12, "0:-5,END", MQO_READ_BAD_NUMBER},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = Lines(GOOD_MCD);
+    lines[c.line] = c.text;
+    CMCD_HEADER header;
+    std::vector<CMCD_VERTEX> records;
+    MQO_READ_RESULT r = ReadMcdHeader(lines, header);
+    if (r.ok()) r = ReadMcdVertexRecords(lines, records);
+    EXPECT_EQ(r.status, c.status) << c.line << " " << c.text;
+    EXPECT_EQ(r.line, uint32_t(c.line + 1)) << c.text;
+  }
+  // Versions up to 2.2 pass, as does an integer version.
+  for (const char* v : {"2.2", "1.0", "2"}) {
+    std::vector<std::string> lines = Lines(GOOD_MCD);
+    lines[2] = v;
+    CMCD_HEADER header;
+    EXPECT_TRUE(ReadMcdHeader(lines, header).ok()) << v;
+  }
+  // Truncated files and the message texts.
+  const std::string text = GOOD_MCD;
+  for (size_t cut : {size_t(0), size_t(20), size_t(60), size_t(70)}) {
+    CMCD_HEADER header;
+    std::vector<CMCD_VERTEX> records;
+    EXPECT_FALSE(ReadMcdFile(text.data(), cut, header, records).ok()) << cut;
+  }
+  EXPECT_STREQ(MqoReadMessage(MQO_READ_WRONG_TYPE), "The file is the wrong type.");
+  EXPECT_STREQ(MqoReadMessage(MQO_READ_BAD_NUMBER), "The file is the wrong type.");
+  EXPECT_STREQ(MqoReadMessage(MQO_READ_BAD_VERSION), "The file version is not recognized.");
+}
+
+TEST(MqoFileReaders, ReadsVerticesAcrossObjectsAndUvs) {
+  const std::string doc =
+      "Metasequoia Document\r\nMaterial 1 {\r\n}\r\nObject \"a\" {\r\n\tvertex 2 {\r\n"
+      "\t\t-500.0000 -1750.0000 100.0000\r\n\t\tbroken\r\n\t\t1 2 3\r\n\t}\r\n"
+      "\tface 1{\r\n\t\t3 V(0 1 0) M(0) UV(0.50000 0.25000 0.12500 1.00000 0.00000 0.75000)\r\n"
+      "\t\t2 V(0 1)\r\n\t}\r\n}\r\nObject \"b\" {\r\n\tvertex 2 {\r\n\t\t4.5 5 -6.25\r\n"
+      "\t\t7 8 9\r\n\t}\r\n\tface 0{\r\n\t}\r\n}\r\nEOF";
+  std::vector<CMCD_VERTEX> records(3);
+  std::vector<CMQO_FACE_UV> faces;
+  uint32_t count = 0;
+  const MQO_READ_RESULT r = ReadMqoFile(doc.data(), doc.size(), 500, records, faces, count);
+  ASSERT_TRUE(r.ok()) << r.detail;
+  EXPECT_EQ(count, 4u);  // the fourth vertex line has no record and is dropped
+  const float expected[3][3] = {{500, 1250, 100}, {-1, -502, 3}, {-4.5f, -505, -6.25f}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(records[i].mqoPosition.x, expected[i][0]) << i;
+    EXPECT_FLOAT_EQ(records[i].mqoPosition.y, expected[i][1]) << i;
+    EXPECT_FLOAT_EQ(records[i].mqoPosition.z, expected[i][2]) << i;
+  }
+  ASSERT_EQ(faces.size(), 1u);
+  const float uv[6] = {0.5f, 0.25f, 0.125f, 1.0f, 0.0f, 0.75f};
+  for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(faces[0].uv[k], uv[k]);
+
+  for (const char* bad : {"\tvertex 1 {\n\t\t1 x 3\n\t}\n", "\tvertex 1 {\n\t\t1 2 \n\t}\n",
+                          "\tface 1{\n\t\t3 V(0 0 0) M(0) UV(1 2 3 4 5\n\t}\n",
+                          "\tface 1{\n\t\t3 V(0 0 0) M(0) UV(1 2 3 4 5 nan)\n\t}\n"}) {
+    const std::string text = bad;
+    EXPECT_EQ(ReadMqoFile(text.data(), text.size(), 0, records, faces, count).status,
+              MQO_READ_BAD_NUMBER)
+        << bad;
+  }
+}
+
+TEST(MqoBrighten, CurveSamples) {
+  const int samples[][2] = {{0, 0},     {1, 1},     {2, 3},     {3, 4},     {8, 12},   {16, 25},
+                            {32, 49},   {64, 97},   {96, 142},  {128, 180}, {160, 212},
+                            {192, 236}, {224, 250}, {240, 253}, {241, 254}, {255, 254}};
+  for (const auto& s : samples) EXPECT_EQ(BrightenChannel(uint8_t(s[0])), s[1]) << s[0];
+  std::set<int> distinct;
+  for (int c = 0; c < 256; ++c) {
+    distinct.insert(BrightenChannel(uint8_t(c)));
+    if (c > 0) {
+      EXPECT_GE(BrightenChannel(uint8_t(c)), BrightenChannel(uint8_t(c - 1)));
+    }
+  }
+  EXPECT_EQ(distinct.size(), 202u);
+  EXPECT_EQ(BrightenColorRef(0x00FF8040u), 0x00FEB461u);
+  uint8_t bytes[3] = {255, 128, 0};
+  BrightenBytes(bytes, 3);
+  EXPECT_EQ(bytes[0], 254);
+  EXPECT_EQ(bytes[1], 180);
+  EXPECT_EQ(bytes[2], 0);
+}
+
+TEST(MqoBrighten, BitmapHeader) {
+  uint8_t h[54];
+  uint32_t image = 0;
+  ASSERT_TRUE(BuildBitmap24Header(3, 5, h, image));
+  EXPECT_EQ(image, 60u);  // rows of 12 bytes
+  const uint8_t expected[54] = {'B', 'M', 114, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                3,   0,   0,   0, 5, 0, 0, 0, 1, 0, 24, 0};
+  for (int i = 0; i < 54; ++i) EXPECT_EQ(h[i], expected[i]) << i;
+  EXPECT_EQ(Bitmap24RowBytes(4), 12u);
+  EXPECT_EQ(Bitmap24RowBytes(5), 16u);
+  EXPECT_FALSE(BuildBitmap24Header(0, 5, h, image));
+  EXPECT_FALSE(BuildBitmap24Header(3, -5, h, image));
+  EXPECT_FALSE(BuildBitmap24Header(65536, 65536, h, image));  // above 4 GB
+}
+
+}  // namespace
