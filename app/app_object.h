@@ -109,6 +109,9 @@ class CAPP_OBJECT {
   // Equipment sets: the race or NPC model and the nine parts, in slot order.
   void ApplyEquipmentItems(const CDAT_ITEM (&items)[EQUIPMENT_ENTRY_COUNT]);
   void CollectEquipmentItems(CDAT_ITEM (&items)[EQUIPMENT_ENTRY_COUNT]);
+  void ApplyEquipmentSet(const CEQUIP_SET& set);
+  // Asks for a name and adds the current selection to the saved-set list; false when the
+  // dialog was not confirmed or the set was not added.
   bool SaveEquipmentSet();
   bool DeleteEquipmentSet();
   // Files, folders and DAT paths.

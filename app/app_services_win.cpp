@@ -152,12 +152,23 @@ void CAPP_OBJECT::CollectEquipmentItems(CDAT_ITEM (&items)[EQUIPMENT_ENTRY_COUNT
   }
 }
 
+static_assert(EQUIP_SET_ITEM_COUNT == EQUIPMENT_ENTRY_COUNT, "a set holds every entry");
+
+void CAPP_OBJECT::ApplyEquipmentSet(const CEQUIP_SET& set) { ApplyEquipmentItems(set.items); }
+
 bool CAPP_OBJECT::SaveEquipmentSet() {
-  // TODO(saved sets): show the set-name dialog (CDLG_SETITEMNAME, owner this, parent the main
-  // window; 0 = Cancel -> return false), name := its text or UNNAMED_SET_NAME when empty,
-  // entries from CollectEquipmentItems, then CSET_COMBO::AddSet on the saved-set list and
-  // return true. Neither the dialog nor the set type exists yet: nothing is saved.
-  return false;
+  auto* sets = dynamic_cast<CSET_COMBO*>(RegisteredControl(PANEL_ID_SET_LIST));
+  // A disabled list holds no rows to add to (NPC mode).
+  if (!sets || !sets->window || !IsWindowEnabled(sets->window)) return false;
+  // Only OK saves: a dialog that could not be created (-1) confirmed nothing.
+  if (setNameDialog.ShowDialog(this, mainWindow.window, DLG_SETITEMNAME) != 1) return false;
+  CEQUIP_SET set;
+  // Up to the first zero within the buffer.
+  set.name =
+      std::string(setNameDialog.nameBuffer, sizeof setNameDialog.nameBuffer).c_str();
+  if (set.name.empty()) set.name = UNNAMED_SET_NAME;
+  CollectEquipmentItems(set.items);
+  return sets->AddSet(set);
 }
 
 bool CAPP_OBJECT::DeleteEquipmentSet() {

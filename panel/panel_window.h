@@ -104,7 +104,8 @@ class CSET_COMBO : public CCOMBO_OBJECT, public CSET_LIST_CONTROL {
  public:
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void SelectSet(int32_t row);
-  void AddSet(const CEQUIP_SET& set);
+  // False when the saved-set file could not hold the set (it is then not added).
+  bool AddSet(const CEQUIP_SET& set);
   void DeleteSelectedSet() override;
 
   CSAVED_SET_LIST sets;

@@ -213,14 +213,14 @@ void CSAVED_SET_LIST::Pick(int32_t row, CSAVED_SET_HOST& host) {
   if (row != currentRow) SelectSet(row, host);
 }
 
-void CSAVED_SET_LIST::AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host) {
+bool CSAVED_SET_LIST::AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host) {
   const CEQUIP_SET copy = set;
   sets.push_back(copy);
   if (!SavedSetsFitFile(sets)) {
     sets.pop_back();
     Refresh();
     host.ShowInfo(SavedSetTooLargeText(copy.name));
-    return;
+    return false;
   }
   Refresh();
   SaveSets(host);
@@ -228,6 +228,7 @@ void CSAVED_SET_LIST::AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host) {
   currentRow = rowCount;
   host.SetWindowSelection(currentRow);
   host.FocusList();
+  return true;
 }
 
 void CSAVED_SET_LIST::DeleteSelectedSet(CSAVED_SET_HOST& host) {

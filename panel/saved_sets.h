@@ -89,8 +89,8 @@ class CSAVED_SET_LIST {
   // A user's pick: selects when the row differs from the current one.
   void Pick(int32_t row, CSAVED_SET_HOST& host);
   // Appends the set, rewrites the file, selects its new row without applying it. A set that
-  // would take the file beyond the reader's bounds is not added.
-  void AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host);
+  // would take the file beyond the reader's bounds is not added (false).
+  bool AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host);
   // Removes the selected set, rewrites the file, selects the set that takes its place.
   void DeleteSelectedSet(CSAVED_SET_HOST& host);
   // Replaces the sets with those of the file; false when it cannot be opened or is refused.

@@ -23,7 +23,7 @@ class CSET_WINDOW_HOST : public CSAVED_SET_HOST {
     SendMessageA(combo.window, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
   }
   int32_t GetWindowSelection() override { return combo.GetCurSel(); }
-  void ApplySet(const CEQUIP_SET& set) override { app.ApplyEquipmentItems(set.items); }
+  void ApplySet(const CEQUIP_SET& set) override { app.ApplyEquipmentSet(set); }
   void FocusList() override { SetFocus(combo.window); }
   void ShowInfo(const std::string& text) override { app.ShowInfo(text.c_str()); }
 
@@ -40,10 +40,10 @@ void CSET_COMBO::SelectSet(int32_t row) {
   sets.SelectSet(row, host);
 }
 
-void CSET_COMBO::AddSet(const CEQUIP_SET& set) {
-  if (owner == nullptr) return;
+bool CSET_COMBO::AddSet(const CEQUIP_SET& set) {
+  if (owner == nullptr) return false;
   CSET_WINDOW_HOST host(*this, *owner);
-  sets.AddSet(set, host);
+  return sets.AddSet(set, host);
 }
 
 void CSET_COMBO::DeleteSelectedSet() {
