@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# F11 screenshots of the 3-D view on the demo race: BMP file name, time, size and message; the
+# arrow-key pan and the reset seen in them; the clipboard bitmap; JPG files at two qualities.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/tools/view.sh"
+e2e_begin screenshot
+e2e_demo
+e2e_ini "[GENERAL]" "FFXIPath=$(e2e_winpath "$E2E_GAME/")" "[MENU]" "ScreenShot=1" \
+  "[CONTROL]" "NPC=0" "Character2=0"
+BG=c0c080
+FOLDER="$(e2e_winpath "$E2E_WORK")\\ScreenShot\\"
+
+e2e_start
+w=$(e2e_main_window) || { echo "no main window"; exit 1; }
+p=$(e2e_panel_ready "$w")
+view_setup "$w" "$p"
+sleep 1
+
+# check_file_shot DESC FILE EXT BEFORE AFTER: one new file, named by 15 digits of a time between
+# BEFORE and AFTER, of the view's client size, reported with its full path.
+check_file_shot() {
+  local desc="$1" file="$2" ext="$3" name stamp
+  name=$(basename "$file")
+  check "$desc: one new file" "1" "$(echo "$file" | grep -c .)"
+  check "$desc: name is 15 digits + .$ext" "yes" \
+    "$(echo "$name" | grep -Eq "^[0-9]{15}\.$ext\$" && echo yes || echo "no: $name")"
+  stamp=${name%%.*}
+  check "$desc: time of the name within the test's before and after" "yes" \
+    "$([ "$stamp" -ge "$4" ] 2>/dev/null && [ "$stamp" -le "$5" ] && echo yes || echo "no: $4 $stamp $5")"
+  check "$desc: picture of the view's client size" "$VIEW_W $VIEW_H" "$(shot size "$file" 2>&1)"
+  check "$desc: Information box" 'The screen shot was saved.\r\n'"$FOLDER$name" "$(view_info_last)"
+}
+
+# 1. BMP: F11 held for a second (start-up gave the view the focus) saves exactly one picture.
+before=$(view_now)
+home=$(view_shot 1.0)
+after=$(view_now)
+sleep 0.5
+check_file_shot "BMP, F11 held" "$home" bmp "$before" "$after"
+check "BMP: F11 held over many frames saved one file" "1" "$(ls "$VIEW_SHOTS" | wc -l)"
+check "BMP: the corners hold the background" "$BG $BG $BG $BG" "$(shot corners "$home" 2>&1)"
+read -r hx0 hy0 hx1 hy1 < <(shot bbox "$home" $BG)
+
+# 2. The Right arrow held over several frames moves the model right; Space brings it back.
+view_key Right 0.5
+moved=$(view_shot)
+read -r mx0 my0 mx1 my1 < <(shot bbox "$moved" $BG)
+check "Right arrow: the model moved right" "yes" \
+  "$([ "${mx0:-0}" -gt $((hx0 + 20)) ] && [ "${mx1:-0}" -gt $((hx1 + 20)) ] && echo yes ||
+     echo "no: $hx0-$hx1 -> ${mx0:-?}-${mx1:-?}")"
+check "Right arrow: no vertical move" "$hy0 $hy1" "${my0:-?} ${my1:-?}"
+view_key space
+back=$(view_shot)
+check "Space: the picture of the start again" "0" "$(shot diff "$home" "$back" 2>&1)"
+
+# 3. Clipboard: the message, and a bitmap of the view's size on the clipboard.
+drv command "$w" 40020
+sleep 0.3
+check "clipboard: no file" "" "$(view_shot)"
+check "clipboard: Information box" "Image copied to the clipboard." "$(view_info_last)"
+timeout 10 xclip -selection clipboard -t image/bmp -o >"$E2E_WORK/clip.bmp" 2>/dev/null
+check "clipboard: a bitmap of the view's client size" "$VIEW_W $VIEW_H" \
+  "$(identify -format '%w %h' "$E2E_WORK/clip.bmp" 2>&1)"
+
+# 4. JPG at quality 90 and 10: standard files, no temporary bitmap left, the lower quality
+#    smaller and further from the BMP of the same picture.
+jpeg_shot() {  # Q: prints the JPG file
+  local q="$1" before after file
+  view_jpeg_quality "$q"
+  before=$(view_now)
+  file=$(view_shot)
+  after=$(view_now)
+  check_file_shot "JPG $q" "$file" jpg "$before" "$after" >&2
+  check "JPG $q: a standard decoder reads it" "ok" \
+    "$(djpeg -pnm "$file" >/dev/null 2>&1 && echo ok || echo failed)" >&2
+  check "JPG $q: no temp.bmp left" "no" "$([ -e "$VIEW_SHOTS/temp.bmp" ] && echo yes || echo no)" >&2
+  echo "$file"
+}
+j90=$(jpeg_shot 90)
+j10=$(jpeg_shot 10)
+s90=$(stat -c %s "$j90" 2>/dev/null || echo 0)
+s10=$(stat -c %s "$j10" 2>/dev/null || echo 0)
+check "JPG: quality 10 gives a smaller file than 90" "yes" \
+  "$([ "$s10" -lt "$s90" ] && echo yes || echo "no: $s10 >= $s90")"
+p90=$(shot psnr "$home" "$j90" 2>&1)
+p10=$(shot psnr "$home" "$j10" 2>&1)
+check "JPG 90: the picture of the BMP (PSNR above 30 dB)" "yes" \
+  "$(python3 -c "print('yes' if float('$p90') > 30 else 'no: $p90')" 2>&1)"
+check "JPG: quality 10 further from the BMP than 90" "yes" \
+  "$(python3 -c "print('yes' if float('$p10') < float('$p90') else 'no: $p10 >= $p90')" 2>&1)"
+
+# 5. The quality and the format are kept for the next start.
+check "exit code" "0" "$(view_exit)"
+check "JPGQuality written" "10" "$(view_ini_value JPGQuality)"
+check "ScreenShot written" "2" "$(view_ini_value ScreenShot)"
+e2e_end

@@ -1,0 +1,97 @@
+# Helpers for scenarios that drive the 3-D view with real input and read its screenshots.
+# Sourced after lib.sh; the program runs (e2e_start) and its panel is ready.
+
+VIEW_SHOT_TOOL="$KESTRUNE_SOURCE/tests/e2e/tools/shot.py"
+shot() { python3 "$VIEW_SHOT_TOOL" "$@"; }
+
+# view_setup MAINWINDOW PANEL: the view (id 1000), its client size ($VIEW_W x $VIEW_H), its
+# screen rectangle, the Information box, the program's X window with the keyboard focus.
+view_setup() {
+  VIEW_MAIN="$1"
+  VIEW_PANEL="$2"
+  VIEW="$(drv child "$1" 1000)"
+  VIEW_INFO="$(drv child "$2" 5500)"
+  read -r VIEW_W VIEW_H < <(drv client "$VIEW")
+  read -r VIEW_SX VIEW_SY _ _ < <(drv rect "$VIEW")
+  VIEW_SHOTS="$E2E_WORK/ScreenShot"
+  VIEW_X=$(xdotool search --name 'Zedrin' 2>/dev/null | head -1)
+  [ -n "$VIEW_X" ] && xdotool windowfocus --sync "$VIEW_X" 2>/dev/null
+  sleep 0.5
+}
+
+# view_key KEY [SECONDS]: a real key press held for SECONDS (0.2 by default), long enough for
+# the per-frame poll to see it.
+view_key() { xdotool keydown "$1" sleep "${2:-0.2}" keyup "$1" sleep 0.2; }
+
+# view_click_at X Y: a real left click at screen position X, Y without moving during the press.
+view_click_at() { xdotool mousemove "$1" "$2" sleep 0.1 click 1 sleep 0.3; }
+
+# view_click_view: a click near the view's top-left corner, which gives the view the focus.
+view_click_view() { view_click_at $((VIEW_SX + 20)) $((VIEW_SY + 20)); }
+
+# view_click_control HWND: a real click on the middle of a control.
+view_click_control() {
+  local x y w h
+  read -r x y w h < <(drv rect "$1")
+  view_click_at $((x + w / 2)) $((y + h / 2))
+}
+
+# view_info_raw: the Information box's text, exact bytes (the line breaks are "\r\n"). The
+# driver's console output turns each "\n" into "\r\n"; that is undone here.
+view_info_raw() {
+  timeout 60 wine "$E2E_DRIVER" text "$VIEW_INFO" </dev/null 2>/dev/null |
+    python3 -c 'import sys; d = sys.stdin.buffer.read().replace(b"\r\n", b"\n")
+sys.stdout.buffer.write(d[:-1] if d.endswith(b"\n") else d)'
+}
+
+# view_info_last: the last paragraph of the Information box (paragraphs are separated by one
+# empty line), with "\r" and "\n" shown as the two-character escapes.
+view_info_last() {
+  view_info_raw | python3 -c 'import sys; d = sys.stdin.buffer.read().split(b"\r\n\r\n")[-1]
+print(d.decode("latin-1").replace("\r", "\\r").replace("\n", "\\n"))'
+}
+
+# view_now: the local time as the 15-digit screenshot stamp (year to tenth of a second).
+view_now() { local t; t=$(date +%Y%m%d%H%M%S%N); echo "${t:0:15}"; }
+
+# view_shot [HOLD]: F11 held for HOLD seconds (0.2 by default); waits (10 s at most) until the
+# Information box has a new text, then prints the files that appeared under "ScreenShot\" (one
+# path a line, none for the clipboard).
+view_shot() {
+  local before files_before i
+  before=$(view_info_raw | md5sum)
+  files_before=$(ls "$VIEW_SHOTS" 2>/dev/null)
+  xdotool keydown F11 sleep "${1:-0.2}" keyup F11
+  for i in $(seq 1 100); do
+    [ "$(view_info_raw | md5sum)" != "$before" ] && break
+    sleep 0.1
+  done
+  sleep 0.2
+  comm -13 <(echo "$files_before" | sort) <(ls "$VIEW_SHOTS" 2>/dev/null | sort) |
+    sed "s|^|$VIEW_SHOTS/|"
+}
+
+# view_winpath FILE: the program's own full path of a file in the program folder.
+view_winpath() { e2e_winpath "$1"; }
+
+# view_jpeg_quality Q: "Save as JPG" with the quality Q set in its dialog (the trackbar shows
+# 100 - Q), confirmed with OK; then a click on the view gives it the focus back.
+view_jpeg_quality() {
+  local dlg
+  drv command "$VIEW_MAIN" 40022
+  dlg=$(drv wait-dialog "JPEG Quality" 10000 | cut -d' ' -f1)
+  [ -n "$dlg" ] || { echo "no JPEG Quality dialog" >&2; return 1; }
+  drv send "$(drv child "$dlg" 1021)" 0x0405 1 $((100 - $1)) >/dev/null  # TBM_SETPOS
+  drv command "$dlg" 1
+  drv wait-gone "$dlg" 10000
+  view_click_view
+}
+
+# view_ini_value KEY: the value of KEY in the settings file (after the program has ended).
+view_ini_value() { tr -d '\r' <"$E2E_WORK/Kestrune.ini" | grep -m1 -i "^$1=" | cut -d= -f2-; }
+
+# view_exit: ends the program through "Exit" and waits for it; prints the exit code.
+view_exit() {
+  drv command "$VIEW_MAIN" 40001
+  e2e_wait_exit 30
+}
