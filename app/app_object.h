@@ -13,6 +13,7 @@
 #include "panel/dialogs.h"  // Dialogs
 #include "model/character_model.h"
 #include "model/file_table.h"
+#include "mqo/backup_win.h"  // Dialogs: restore from backup
 #include "view/view_window.h"
 
 class CAPP_OBJECT {
@@ -78,7 +79,7 @@ class CAPP_OBJECT {
   CDLG_JPGQUALITY jpegQualityDialog;
   CDLG_CONTROL inputSpeedDialog;
   CDLG_MQO mqoPartDialog;
-  // CDLG_BACKUP backupDialog: the restore-from-backup dialog goes here.
+  CDLG_BACKUP backupDialog;
   CDLG_LIGHT lightDialog;
   // End of Dialogs
   int32_t windowWidth = 1024;

@@ -10,6 +10,7 @@
 #include "app/menu_ids.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
+#include "mqo/convert_win.h"
 #include "panel/panel_layout.h"
 
 CAPP_OBJECT::CAPP_OBJECT() {
@@ -230,12 +231,17 @@ int CAPP_OBJECT::RunMenuDialog(UINT commandId) {
       return originalDatFolderDialog.ShowDialog(this, parent, DLG_ORIGINALDATPATH);
     case IDM_LIGHT_SETTINGS:
       return lightDialog.ShowDialog(this, parent, DLG_LIGHT);
-    default:  // the restore-from-backup dialog is not built yet
+    case IDM_RESTORE_BACKUP:
+      return backupDialog.ShowDialog(this, parent, DLG_BACKUP);
+    default:
       return 0;
   }
 }
 
-bool CAPP_OBJECT::ConvertMqoToDat() { return true; }
+bool CAPP_OBJECT::ConvertMqoToDat() {
+  CWIN_CONVERT_PLATFORM platform(mainWindow.window, programFolder, &view);
+  return characterModel.ConvertMqoToDat(platform);
+}
 
 void CAPP_OBJECT::ChooseBackgroundColor() {
   const uint32_t c = view.backgroundColor;

@@ -52,6 +52,9 @@ class CVIEW_WINDOW : public CWND_OBJECT, public CTEXTURE_FACTORY {
 
   HRESULT CreateTexture(unsigned width, unsigned height, D3DFORMAT format,
                         IDirect3DTexture8** texture);
+  // A texture from an image file (DDS) through D3DXCreateTextureFromFileA; fails without a
+  // device.
+  HRESULT CreateTextureFromFile(const char* path, IDirect3DTexture8** texture);
 
   // Texture creation for the DAT loader.
   int32_t CreateTexture(uint32_t width, uint32_t height, uint32_t format,
