@@ -6,6 +6,8 @@
 #include "app/common.h"
 #include "app/dat_path.h"
 #include "app/menu_ids.h"
+#include "mqo/mqo_export_win.h"
+#include "panel/dialog_logic.h"
 #include "panel/number_display.h"
 #include "panel/panel_layout.h"
 #include "panel/tab_ring.h"
@@ -72,6 +74,17 @@ LRESULT CPANEL_WINDOW::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
           app->DeleteEquipmentSet();
         } else if (id == PANEL_ID_CLEAR_BUTTON) {
           app->ShowInfo(nullptr);
+        } else if (id == PANEL_ID_SET_TO_MQO && code == BN_CLICKED) {
+          if (!ExportMqo(*app, 10)) app->ShowInfo("The MQO file failed to save.");
+        } else if (id == PANEL_ID_DAT_TO_MQO && code == BN_CLICKED) {
+          // PC mode asks for the part; NPC mode exports slot 0 at once.
+          uint8_t slot = 0;
+          bool chosen = true;
+          if (app->SendControlMessage(PANEL_ID_FACE_LIST, WM_ENABLE, 0, 1) != 0) {
+            chosen = app->mqoPartDialog.ShowDialog(app, hwnd, DLG_MQO) > 0;
+            slot = app->mqoPartDialog.slot;
+          }
+          if (chosen && !ExportMqo(*app, slot)) app->ShowInfo("The MQO file failed to save.");
         }
         break;
       }
