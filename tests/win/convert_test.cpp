@@ -1,0 +1,227 @@
+// MQO-to-DAT conversion and restore on real files: a copy of the demo race DAT in a temporary
+// game folder, exported, edited, converted, backed up once and restored.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/common.h"
+#include "app/dat_path.h"
+#include "model/character_model.h"
+#include "mqo/backup.h"
+#include "mqo/backup_win.h"
+#include "mqo/convert.h"
+#include "mqo/convert_win.h"
+#include "mqo/mqo_export.h"
+
+namespace {
+
+// The demo folders written by tools/gamedata/make_gamedata.py (KESTRUNE_GAMEDATA_DIR, a Unix
+// path taken through drive Z:); empty when there is none.
+std::string DemoFolder() {
+  char value[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableA("KESTRUNE_GAMEDATA_DIR", value, sizeof value);
+  std::string dir = n > 0 && n < sizeof value ? value : ".\\gamedata\\";
+  if (!dir.empty() && dir[0] == '/') dir = "Z:" + dir;
+  for (char& ch : dir)
+    if (ch == '/') ch = '\\';
+  if (dir.back() != '\\') dir += '\\';
+  return GetFileAttributesA((dir + "game\\ROM\\27\\82.dat").c_str()) == INVALID_FILE_ATTRIBUTES
+             ? std::string()
+             : dir;
+}
+
+void DeleteTree(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + name;
+      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        DeleteTree(path + "\\");
+      else
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<uint8_t> Read(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  ReadFileBytes(path, bytes);
+  return bytes;
+}
+
+// The model's services over real files under one game folder; no device.
+class FileHost : public CMODEL_HOST {
+ public:
+  std::string gameFolder;
+  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                     uint32_t& size) override {
+    const bool ok = ReadFileBytes(path, bytes);
+    size = static_cast<uint32_t>(bytes.size());
+    return ok;
+  }
+  std::string MakeDatPath(const CDAT_ITEM& item) override {
+    return datpath::MakeDatPath(item, gameFolder, std::string());
+  }
+  bool ResolveItemFile(CDAT_ITEM&) override { return false; }
+  void ResolveItemFileId(CDAT_ITEM& item) override { item.fileId = -1; }
+  void ShowInfo(const char*) override {}
+  void SetControlText(int, const std::string&) override {}
+  bool IsMenuChecked(unsigned) override { return false; }
+  int GetControlValue(int) override { return 0; }
+  float GetMsPerFrame() override { return 33.0f; }
+  float GetMotionSpeedFactor() override { return 1.0f; }
+  CTEXTURE_FACTORY* GetTextureFactory() override { return nullptr; }
+};
+
+class FileSink : public CMQO_EXPORT_SINK {
+ public:
+  void SaveTexture(IDirect3DTexture8*, const std::string&, bool) override {}
+  void BrightenBitmap(const std::string&) override {}
+  bool WriteTextFile(const std::string& path, const std::string& text) override {
+    return ReplaceFileBytes(path, std::vector<uint8_t>(text.begin(), text.end())) ==
+           DAT_WRITE_OK;
+  }
+  void ShowSuccess(const std::string&) override {}
+};
+
+// The Windows platform with its boxes recorded instead of shown.
+class QuietPlatform : public CWIN_CONVERT_PLATFORM {
+ public:
+  using CWIN_CONVERT_PLATFORM::CWIN_CONVERT_PLATFORM;
+  std::vector<std::string> errors, successes;
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  void ShowSuccess(const std::string& text) override { successes.push_back(text); }
+};
+
+class ConvertFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string demo = DemoFolder();
+    if (demo.empty()) GTEST_SKIP() << "no demo game folder (tools/gamedata/make_gamedata.py)";
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    root = std::string(temp) + "kestrune_convert_" + IntToString(int32_t(GetCurrentProcessId()), 0) + "\\";
+    DeleteTree(root);
+    game = root + "game\\";
+    program = root + "program\\";
+    for (const std::string& f : {root, game, game + "ROM\\", game + "ROM\\27\\", program,
+                                 program + "Model\\"})
+      CreateDirectoryA(f.c_str(), nullptr);
+    datPath = game + "ROM\\27\\82.dat";
+    ASSERT_TRUE(CopyFileA((demo + "game\\ROM\\27\\82.dat").c_str(), datPath.c_str(), FALSE));
+    original = Read(datPath);
+    ASSERT_FALSE(original.empty());
+
+    host.gameFolder = game;
+    model.Initialize(&host);
+    CDAT_ITEM item;
+    item.romSet = 1;
+    item.folder = "27";
+    item.file = "82";
+    model.LoadSlot(0, item, 1);
+    ASSERT_FALSE(model.slots[0].IsEmpty());
+    base = program + "Model\\robe";
+    FileSink sink;
+    ASSERT_TRUE(RunMqoExport(model, 0, base, "robe", false, sink));
+    ASSERT_TRUE(Exists(base + ".mcd"));
+    // Move the first vertex by 40 MQO units in x.
+    std::vector<uint8_t> text = Read(base + ".mqo");
+    std::string mqo(text.begin(), text.end());
+    const size_t list = mqo.find("\tvertex ");
+    ASSERT_NE(list, std::string::npos);
+    const size_t line = mqo.find("\n", list) + 1;
+    const size_t end = mqo.find("\n", line);
+    float x = 0, y = 0, z = 0;
+    ASSERT_EQ(sscanf(mqo.substr(line, end - line).c_str(), "\t\t%f %f %f", &x, &y, &z), 3);
+    mqo.replace(line, end - line, "\t\t" + FloatToString(x + 40.0f, 4) + " " +
+                                      FloatToString(y, 4) + " " + FloatToString(z, 4));
+    ASSERT_EQ(ReplaceFileBytes(base + ".mqo", std::vector<uint8_t>(mqo.begin(), mqo.end())),
+              DAT_WRITE_OK);
+  }
+  void TearDown() override {
+    if (!root.empty()) DeleteTree(root);
+  }
+  std::string BackupPath() { return program + "Backup\\1@27@82.dat"; }
+
+  std::string root, game, program, datPath, base;
+  std::vector<uint8_t> original;
+  FileHost host;
+  CCHARACTER_MODEL model;
+};
+
+TEST_F(ConvertFiles, ConvertBacksUpOnceAndRestoreTakesTheBackupBack) {
+  QuietPlatform platform(nullptr, program, nullptr);
+  ASSERT_TRUE(RunMqoConversion(model, base + ".mcd", platform))
+      << (platform.errors.empty() ? "" : platform.errors[0]);
+  EXPECT_EQ(platform.successes, std::vector<std::string>{"Conversion is done."});
+  const std::vector<uint8_t> converted = Read(datPath);
+  EXPECT_EQ(converted.size(), original.size());
+  EXPECT_NE(converted, original);
+  EXPECT_EQ(Read(BackupPath()), original);
+  EXPECT_FALSE(Exists(datPath + ".tmp"));
+
+  // A second conversion keeps the first backup.
+  ASSERT_TRUE(RunMqoConversion(model, base + ".mcd", platform));
+  EXPECT_EQ(Read(BackupPath()), original);
+
+  // The listing holds the backup and never "LastBackupFile.dat".
+  std::vector<CBACKUP_ENTRY> list = ListBackups(program, game, std::string());
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].backupFileName, "1@27@82.dat");
+  EXPECT_EQ(list[0].datPath, datPath);
+  EXPECT_EQ(RestoreBackup(list[0], program, &model), RESTORE_OK);
+  EXPECT_EQ(Read(datPath), original);
+  // The DAT as it stood before the restore (the second conversion moved nothing more).
+  EXPECT_EQ(Read(program + "Backup\\LastBackupFile.dat"), converted);
+  EXPECT_FALSE(Exists(BackupPath()));
+  EXPECT_TRUE(ListBackups(program, game, std::string()).empty());
+  EXPECT_FALSE(Exists(datPath + ".tmp"));
+
+  // After the restore the next conversion backs up the restored file again.
+  ASSERT_TRUE(RunMqoConversion(model, base + ".mcd", platform));
+  EXPECT_EQ(Read(BackupPath()), original);
+}
+
+TEST_F(ConvertFiles, NoBackupMeansNoWriteAndAFailedWriteLeavesTheDat) {
+  // "Backup" is a file, so no backup can be made.
+  ASSERT_EQ(ReplaceFileBytes(program + "Backup", std::vector<uint8_t>{1}), DAT_WRITE_OK);
+  QuietPlatform platform(nullptr, program, nullptr);
+  EXPECT_FALSE(RunMqoConversion(model, base + ".mcd", platform));
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CONVERT_BACKUP_FAILED_TEXT});
+  EXPECT_EQ(Read(datPath), original);
+  DeleteFileA((program + "Backup").c_str());
+
+  // A DAT whose temporary file cannot be made is not touched.
+  platform.errors.clear();
+  ASSERT_TRUE(CreateDirectoryA((datPath + ".tmp").c_str(), nullptr));
+  EXPECT_FALSE(RunMqoConversion(model, base + ".mcd", platform));
+  RemoveDirectoryA((datPath + ".tmp").c_str());
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CONVERT_WRITE_FAILED_TEXT});
+  EXPECT_EQ(Read(datPath), original);
+
+  // Writing into a folder that does not exist fails before anything is replaced.
+  EXPECT_EQ(ReplaceFileBytes(root + "none\\1.dat", original), DAT_WRITE_UNCHANGED);
+
+  // A restore whose backup cannot be read leaves the DAT alone and keeps nothing else.
+  ASSERT_TRUE(DeleteFileA(BackupPath().c_str()));
+  CBACKUP_ENTRY missing;
+  ASSERT_TRUE(SplitBackupFileName(missing, "1@27@82.dat"));
+  missing.datPath = datPath;
+  EXPECT_EQ(RestoreBackup(missing, program, &model), RESTORE_FAILED);
+  EXPECT_EQ(Read(datPath), original);
+}
+
+}  // namespace
