@@ -83,4 +83,19 @@ check "Enter on PC: the race list holds the race rows" "$PC_ROWS" "$(e2e_rows "$
 
 drv command "$w" 40001
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
+
+# 6. With the ROM tables only (no ROM2 tables), the NPC list leaves out "NPC_ROM2.lst" and does
+#    not look for it (a missing NPC_ROM2.lst logs nothing).
+rm "$E2E_GAME/ROM2/VTABLE2.DAT" "$E2E_GAME/ROM2/FTABLE2.DAT" "$E2E_WORK/List/NPC_ROM2.lst"
+e2e_ini "[GENERAL]" "FFXIPath=$(e2e_winpath "$E2E_GAME/")" "[CONTROL]" "NPC=1" "Character=0"
+e2e_start
+w=$(e2e_main_window)
+p=$(e2e_panel_ready "$w")
+check "ROM tables only: the NPC list from NPC_ROM1.lst and section NPC of NPC.lst" \
+  "$({ e2e_list_rows "$E2E_WORK/List/NPC_ROM1.lst"; e2e_list_rows "$E2E_WORK/OriginalList/NPC.lst" NPC; } | e2e_row_texts)" \
+  "$(e2e_rows "$(drv child "$p" 3500)")"
+check "ROM tables only: NPC_ROM2.lst not looked for" "" \
+  "$(drv text "$(drv child "$p" 5500)" | grep NPC_ROM2)"
+drv command "$w" 40001
+check "exit with 0" "0" "$(e2e_wait_exit 30)"
 e2e_end
