@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/app_object.h"
 #include "app/common.h"
 #include "app/dat_path.h"
 #include "model/character_model.h"
 #include "mqo/backup.h"
+#include "mqo/backup_ids.h"
 #include "mqo/backup_win.h"
 #include "mqo/convert.h"
 #include "mqo/convert_win.h"
@@ -222,6 +226,156 @@ TEST_F(ConvertFiles, NoBackupMeansNoWriteAndAFailedWriteLeavesTheDat) {
   missing.datPath = datPath;
   EXPECT_EQ(RestoreBackup(missing, program, &model), RESTORE_FAILED);
   EXPECT_EQ(Read(datPath), original);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The restore dialog, driven by a thread timer that its modal loop dispatches; commands that
+// open a message box are posted.
+
+using Step = std::function<bool()>;
+struct Script {
+  std::vector<Step> steps;
+  size_t next = 0;
+  int ticks = 0;
+  bool busy = false;
+  bool gaveUp = false;
+};
+Script* g_script = nullptr;
+
+BOOL CALLBACK FindDialogProc(HWND window, LPARAM param) {
+  auto* want = reinterpret_cast<std::pair<const char*, HWND>*>(param);
+  char className[64] = {}, caption[256] = {};
+  GetClassNameA(window, className, sizeof className);
+  GetWindowTextA(window, caption, sizeof caption);
+  if (std::string(className) != "#32770") return TRUE;
+  if (want->first != nullptr && std::string(caption) != want->first) return TRUE;
+  want->second = window;
+  return FALSE;
+}
+HWND FindThreadDialog(const char* caption) {
+  std::pair<const char*, HWND> want(caption, nullptr);
+  EnumThreadWindows(GetCurrentThreadId(), FindDialogProc, reinterpret_cast<LPARAM>(&want));
+  return want.second;
+}
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+  Script& s = *g_script;
+  if (s.busy) return;
+  s.busy = true;
+  if (++s.ticks > 1500) {
+    s.gaveUp = true;
+    while (HWND open = FindThreadDialog(nullptr)) EndDialog(open, 99);
+  } else if (s.next < s.steps.size() && s.steps[s.next]()) {
+    ++s.next;
+  }
+  s.busy = false;
+}
+int RunScripted(const std::function<int()>& show, std::vector<Step> steps) {
+  Script script;
+  script.steps = std::move(steps);
+  g_script = &script;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
+  const int result = show();
+  KillTimer(nullptr, timer);
+  g_script = nullptr;
+  EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+  EXPECT_EQ(script.next, script.steps.size());
+  return result;
+}
+std::string Text(HWND window) {
+  char buffer[1024] = {};
+  GetWindowTextA(window, buffer, sizeof buffer);
+  return buffer;
+}
+BOOL CALLBACK CollectStatic(HWND child, LPARAM param) {
+  char className[32] = {};
+  GetClassNameA(child, className, sizeof className);
+  if (lstrcmpiA(className, "Static") == 0) *reinterpret_cast<std::string*>(param) += Text(child);
+  return TRUE;
+}
+// Waits for a message box with the caption, checks its text and answers it.
+void AnswerBox(std::vector<Step>& steps, const char* caption, std::string text, int answer) {
+  auto box = std::make_shared<HWND>(nullptr);
+  steps.push_back([box, caption] { return (*box = FindThreadDialog(caption)) != nullptr; });
+  steps.push_back([box, text, answer] {
+    std::string shown;
+    EnumChildWindows(*box, CollectStatic, reinterpret_cast<LPARAM>(&shown));
+    EXPECT_EQ(shown, text);
+    PostMessageA(*box, WM_COMMAND, answer, 0);
+    return true;
+  });
+  steps.push_back([box] { return !IsWindow(*box); });
+}
+
+TEST_F(ConvertFiles, RestoreDialogListsConfirmsAndRestores) {
+  const std::string folder = program + "Backup\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::vector<uint8_t> older(original.begin(), original.end() - 16);
+  const std::vector<uint8_t> one{1};
+  ASSERT_EQ(ReplaceFileBytes(folder + "1@27@82.dat", older), DAT_WRITE_OK);
+  for (const char* name : {"2@100@5.dat", "LastBackupFile.dat", "1@27.dat", "3@4@5.DAT"})
+    ASSERT_EQ(ReplaceFileBytes(folder + name, one), DAT_WRITE_OK);
+  std::vector<std::string> listed;
+  for (const CBACKUP_ENTRY& e : ListBackups(program, game, std::string()))
+    listed.push_back(e.backupFileName);
+  ASSERT_EQ(listed.size(), 2u);
+
+  CAPP_OBJECT app;
+  app.programFolder = program;
+  app.gameFolder = game;
+  HWND dialog = nullptr;
+  auto command = [&](int id) { PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+  std::vector<Step> steps = {
+      [&] { return (dialog = FindThreadDialog("Restore DAT from Backup")) != nullptr; },
+      [&] {
+        HWND list = GetDlgItem(dialog, IDC_BACKUP_LIST);
+        EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+        for (int r = 0; r < 2; ++r) {
+          char row[64] = {};
+          SendMessageA(list, LB_GETTEXT, r, reinterpret_cast<LPARAM>(row));
+          EXPECT_EQ(row, listed[r]);  // listing order, not sorted
+        }
+        EXPECT_EQ(Text(GetDlgItem(dialog, IDC_BACKUP_PATH)), "No file is selected.");
+        const int row = listed[0] == "1@27@82.dat" ? 0 : 1;
+        SendMessageA(list, LB_SETCURSEL, row, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_BACKUP_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        EXPECT_EQ(Text(GetDlgItem(dialog, IDC_BACKUP_PATH)), datPath);
+        command(IDOK);
+        return true;
+      }};
+  AnswerBox(steps, "Confirm", datPath + " will be restored. Are you sure?", IDNO);
+  steps.push_back([&] {
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_EQ(Read(datPath), original);  // No touches nothing
+    command(IDOK);
+    return true;
+  });
+  AnswerBox(steps, "Confirm", datPath + " will be restored. Are you sure?", IDYES);
+  AnswerBox(steps, "Success", "DAT file restored.", IDOK);
+  steps.pop_back();  // the dialog ends with the box
+  EXPECT_EQ(RunScripted([&] { return app.backupDialog.ShowDialog(&app, nullptr, DLG_BACKUP); },
+                        steps),
+            1);
+  EXPECT_EQ(Read(datPath), older);
+  EXPECT_EQ(Read(folder + "LastBackupFile.dat"), original);
+  EXPECT_FALSE(Exists(folder + "1@27@82.dat"));
+  EXPECT_TRUE(Exists(folder + "2@100@5.dat"));
+
+  // OK without a row closes silently; Cancel gives 0.
+  HWND d2 = nullptr;
+  auto find2 = [&] { return (d2 = FindThreadDialog("Restore DAT from Backup")) != nullptr; };
+  EXPECT_EQ(RunScripted([&] { return app.backupDialog.ShowDialog(&app, nullptr, DLG_BACKUP); },
+                        {find2, [&] {
+                           PostMessageA(d2, WM_COMMAND, IDOK, 0);
+                           return true;
+                         }}),
+            1);
+  EXPECT_EQ(RunScripted([&] { return app.backupDialog.ShowDialog(&app, nullptr, DLG_BACKUP); },
+                        {find2, [&] {
+                           PostMessageA(d2, WM_COMMAND, IDCANCEL, 0);
+                           return true;
+                         }}),
+            0);
 }
 
 }  // namespace
