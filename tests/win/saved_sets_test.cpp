@@ -1,0 +1,319 @@
+// The saved-set list under Wine: saving through the set-name dialog, the Insert and Delete keys
+// with the confirmation box, picks, and the saved-set file in the program folder.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_object.h"
+#include "app/common.h"
+#include "panel/dialog_ids.h"
+#include "panel/panel_window.h"
+#include "panel/saved_sets.h"
+
+namespace {
+
+const char* const MAIN_CLASS = "KestruneSavedSetTestMain";
+const std::string PREFIX = std::string(SAVED_SET_HEADER) + "\r\n221\r\n";
+const std::string NO_LIST_PART = "0\\*\\*\\\r\n";  // a part list without list file
+
+std::string WindowText(HWND w) {
+  const int length = GetWindowTextLengthA(w);
+  std::vector<char> text(static_cast<size_t>(length) + 1);
+  const int got = GetWindowTextA(w, text.data(), length + 1);
+  return std::string(text.data(), got > 0 ? static_cast<size_t>(got) : 0);
+}
+
+std::vector<std::string> ComboRows(HWND combo) {
+  std::vector<std::string> rows;
+  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    char text[512] = {};
+    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+int CurSel(HWND combo) { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
+
+void Pick(HWND combo, int row) {
+  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  GetComboBoxInfo(combo, &info);
+  SendMessageA(combo, WM_COMMAND, MAKEWPARAM(1000, LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(info.hwndList));
+}
+
+bool WriteBytes(const std::string& path, const std::string& bytes) {
+  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+  CloseHandle(f);
+  return done == bytes.size();
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::string bytes;
+  ReadPanelFile(path, bytes);
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modal boxes of this thread, answered from a thread timer that runs inside their modal loops.
+
+struct BoxStep {
+  const char* caption;
+  std::function<void(HWND)> answer;  // posts, never sends
+};
+
+struct BoxScript {
+  std::vector<BoxStep> steps;
+  size_t next = 0;
+  HWND last = nullptr;
+  int ticks = 0;
+  std::vector<std::string> seen;  // captions of every box that came up
+};
+BoxScript* g_script = nullptr;
+
+BOOL CALLBACK FindBox(HWND window, LPARAM param) {
+  char className[32] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (std::string(className) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(param) = window;
+  return FALSE;
+}
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+  BoxScript& s = *g_script;
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  if (!box || box == s.last) return;
+  if (++s.ticks > 1000 || s.next >= s.steps.size()) {  // unexpected or stuck: cancel it
+    s.seen.push_back(WindowText(box) + " (unexpected)");
+    s.last = box;
+    PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  const BoxStep& step = s.steps[s.next];
+  if (WindowText(box) != step.caption) return;
+  s.seen.push_back(step.caption);
+  s.last = box;
+  ++s.next;
+  step.answer(box);
+}
+
+// Runs action while the steps answer the boxes it opens, in order; returns the captions seen.
+std::vector<std::string> WithBoxes(const std::function<void()>& action,
+                                   std::vector<BoxStep> steps) {
+  BoxScript script;
+  script.steps = std::move(steps);
+  g_script = &script;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
+  action();
+  KillTimer(nullptr, timer);
+  g_script = nullptr;
+  return script.seen;
+}
+
+BoxStep NameBox(const std::string& name, int command = IDOK) {
+  return {"Save Model Set", [name, command](HWND box) {
+            SetWindowTextA(GetDlgItem(box, IDC_SETITEMNAME_EDIT), name.c_str());
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+          }};
+}
+
+BoxStep ConfirmBox(int answer) {
+  return {"Confirm", [answer](HWND box) { PostMessageA(box, WM_COMMAND, answer, 0); }};
+}
+
+// ---------------------------------------------------------------------------------------------
+
+// The panel in a main-window-like parent, with a program folder of its own holding Head lists
+// for two races.
+class SavedSetWin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = MAIN_CLASS;
+    RegisterClassExA(&wc);
+
+    char temp[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    folder = std::string(temp) + "ksets_" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "List").c_str(), nullptr);
+    setFile = folder + SAVE_FILE_NAME;
+    DeleteFileA(setFile.c_str());
+    ASSERT_TRUE(WriteBytes(folder + "List\\Hume-M_Hd.lst", "27-1,Hat\r\n27-2,Cap\r\n"));
+    ASSERT_TRUE(WriteBytes(folder + "List\\Elvaan-F_Hd.lst", "42-10,Helm\r\n42-11,Crown\r\n"));
+
+    app.reset(new CAPP_OBJECT());
+    app->programFolder = folder;
+    app->mainMenu = LoadMenuA(GetModuleHandleA(nullptr), "MENU");
+    app->characterModel.Initialize(&app->modelHost);
+    app->windowWidth = 1024;
+    app->windowHeight = 768;
+    HWND main = CreateWindowExA(0, MAIN_CLASS, "", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0,
+                                1024, 768, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(main, nullptr);
+    app->mainWindow.window = main;
+    RECT client;
+    GetClientRect(main, &client);
+    ASSERT_TRUE(CreatePanel(*app, GetModuleHandleA(nullptr), client.right, client.bottom,
+                            [] { return false; }));
+  }
+
+  void TearDown() override {
+    if (app->mainWindow.window) DestroyWindow(app->mainWindow.window);
+    if (app->mainMenu) DestroyMenu(app->mainMenu);
+    app.reset();
+    DeleteFileA(setFile.c_str());
+    DeleteFileA((folder + "List\\Hume-M_Hd.lst").c_str());
+    DeleteFileA((folder + "List\\Elvaan-F_Hd.lst").c_str());
+    RemoveDirectoryA((folder + "List").c_str());
+    RemoveDirectoryA(folder.c_str());
+  }
+
+  HWND Handle(int id) { return app->GetControlHandle(id); }
+  void PcMode() { SendMessageA(Handle(3200), BM_CLICK, 0, 0); }
+  void NpcMode() { SendMessageA(Handle(3100), BM_CLICK, 0, 0); }
+  void Key(int id, WPARAM key) { SendMessageA(Handle(id), WM_KEYDOWN, key, 0); }
+
+  // A set file of named sets of (race line, head line) pairs, written as the program writes it.
+  void WriteSets(const std::vector<std::vector<std::string>>& sets) {
+    std::vector<CEQUIP_SET> records;
+    for (const auto& s : sets) {
+      CEQUIP_SET set;
+      set.name = s[0];
+      set.items[0].ParseListLine(s[1], 1);
+      set.items[2].ParseListLine(s[2], 1);
+      records.push_back(set);
+    }
+    ASSERT_TRUE(WriteSavedSetFile(setFile, records));
+  }
+
+  std::unique_ptr<CAPP_OBJECT> app;
+  std::string folder;
+  std::string setFile;
+};
+
+}  // namespace
+
+TEST_F(SavedSetWin, SaveWritesTheSelectionUnderTheTypedName) {
+  PcMode();
+  EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
+  Pick(Handle(3800), 1);  // Head: "Cap"
+
+  bool saved = false;
+  EXPECT_EQ(WithBoxes([&] { saved = app->SaveEquipmentSet(); }, {NameBox("My set")}),
+            std::vector<std::string>{"Save Model Set"});
+  EXPECT_TRUE(saved);
+  std::string block = "{My set}\r\n1\\27\\82\\Hume-M\r\n" + NO_LIST_PART + "1\\27\\2\\\r\n";
+  for (int k = 3; k <= 9; ++k) block += NO_LIST_PART;
+  block += "END\r\n";
+  EXPECT_EQ(ReadBytes(setFile), PREFIX + block);
+  EXPECT_EQ(ComboRows(Handle(3600)), (std::vector<std::string>{"[Saved Set]", "My set"}));
+  EXPECT_EQ(CurSel(Handle(3600)), 1);
+  EXPECT_EQ(GetFocus(), Handle(3600));
+  EXPECT_EQ(CurSel(Handle(3800)), 1);  // nothing was applied or reloaded
+
+  // An empty name is saved as "noname"; Cancel saves nothing.
+  EXPECT_EQ(WithBoxes([&] { saved = app->SaveEquipmentSet(); }, {NameBox("")}).size(), 1u);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(ComboRows(Handle(3600)).back(), "noname");
+  const std::string twoSets = ReadBytes(setFile);
+  EXPECT_EQ(twoSets, PREFIX + block + "{noname}" + block.substr(block.find("\r\n")));
+  EXPECT_EQ(WithBoxes([&] { saved = app->SaveEquipmentSet(); }, {NameBox("x", IDCANCEL)}).size(),
+            1u);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ComboRows(Handle(3600)).size(), 3u);
+  EXPECT_EQ(ReadBytes(setFile), twoSets);
+
+  // In NPC mode the list is disabled and empty: no dialog, nothing saved.
+  NpcMode();
+  EXPECT_TRUE(WithBoxes([&] { saved = app->SaveEquipmentSet(); }, {}).empty());
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadBytes(setFile), twoSets);
+  PcMode();
+  EXPECT_EQ(ComboRows(Handle(3600)), (std::vector<std::string>{"[Saved Set]", "My set", "noname"}));
+}
+
+TEST_F(SavedSetWin, InsertAndDeleteKeysInTheList) {
+  WriteSets({{"one", "27-82,Hume-M", "27-1,Hat"},
+             {"two", "42-4,Elvaan-F", "42-11,Crown"},
+             {"three", "27-82,Hume-M", "27-2,Cap"}});
+  PcMode();
+  EXPECT_EQ(WithBoxes([&] { Key(3600, VK_INSERT); }, {NameBox("four")}).size(), 1u);
+  EXPECT_EQ(ComboRows(Handle(3600)).size(), 5u);
+  EXPECT_EQ(CurSel(Handle(3600)), 4);
+
+  // Delete asks first; No keeps the set.
+  Pick(Handle(3600), 2);
+  EXPECT_EQ(WithBoxes([&] { Key(3600, VK_DELETE); }, {ConfirmBox(IDNO)}),
+            std::vector<std::string>{"Confirm"});
+  EXPECT_EQ(ComboRows(Handle(3600)).size(), 5u);
+
+  // Yes on the middle set: the third set moves up, is selected and applied.
+  EXPECT_EQ(WithBoxes([&] { Key(3600, VK_DELETE); }, {ConfirmBox(IDYES)}).size(), 1u);
+  EXPECT_EQ(ComboRows(Handle(3600)),
+            (std::vector<std::string>{"[Saved Set]", "one", "three", "four"}));
+  EXPECT_EQ(CurSel(Handle(3600)), 2);
+  EXPECT_EQ(app->GetRaceItem().label, "Hume-M");
+  EXPECT_EQ(ComboRows(Handle(3800)).at(static_cast<size_t>(CurSel(Handle(3800)))), "Cap");
+  std::vector<CEQUIP_SET> onDisk;
+  ASSERT_EQ(ReadSavedSetFile(setFile, onDisk), SAVED_SET_STATUS::LOADED);
+  ASSERT_EQ(onDisk.size(), 3u);
+  EXPECT_EQ(onDisk[1].name, "three");
+
+  // Row 0: still asked, nothing deleted.
+  Pick(Handle(3600), 0);
+  EXPECT_EQ(WithBoxes([&] { Key(3600, VK_DELETE); }, {ConfirmBox(IDYES)}).size(), 1u);
+  EXPECT_EQ(ComboRows(Handle(3600)).size(), 4u);
+  ASSERT_EQ(ReadSavedSetFile(setFile, onDisk), SAVED_SET_STATUS::LOADED);
+  EXPECT_EQ(onDisk.size(), 3u);
+}
+
+TEST_F(SavedSetWin, PickingTheCurrentRowAppliesNothingAgain) {
+  WriteSets({{"elv", "42-4,Elvaan-F", "42-11,Crown"}, {"hume", "27-82,Hume-M", "27-2,Cap"}});
+  PcMode();
+  Pick(Handle(3600), 1);
+  EXPECT_EQ(app->GetRaceItem().label, "Elvaan-F");
+  EXPECT_EQ(CurSel(Handle(3800)), 1);  // "Crown"
+  Pick(Handle(3800), 0);               // a part changed by hand
+  Pick(Handle(3600), 1);
+  EXPECT_EQ(CurSel(Handle(3800)), 0);
+  Pick(Handle(3600), 2);
+  EXPECT_EQ(app->GetRaceItem().label, "Hume-M");
+  Pick(Handle(3600), 1);
+  EXPECT_EQ(app->GetRaceItem().label, "Elvaan-F");
+  EXPECT_EQ(CurSel(Handle(3800)), 1);
+}
+
+TEST_F(SavedSetWin, RefusedFileStaysAsItWasAndIsReported) {
+  const std::string later = std::string(SAVED_SET_HEADER) + "\r\n222\r\n{later}\r\nEND\r\n";
+  ASSERT_TRUE(WriteBytes(setFile, later));
+  PcMode();
+  EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
+  EXPECT_EQ(CurSel(Handle(3600)), 0);
+  // Reading it again alone: the Information box tells why.
+  app->SendControlMessage(3600, WM_ENABLE, 0, 0);
+  app->ShowInfo(nullptr);
+  app->SendControlMessage(3600, WM_ENABLE, 1, 0);
+  EXPECT_EQ(WindowText(app->infoBox.window), SavedSetRefusedText(setFile));
+
+  app->ShowInfo(nullptr);
+  EXPECT_EQ(WithBoxes([&] { app->SaveEquipmentSet(); }, {NameBox("new")}).size(), 1u);
+  EXPECT_EQ(ComboRows(Handle(3600)), (std::vector<std::string>{"[Saved Set]", "new"}));
+  EXPECT_EQ(ReadBytes(setFile), later);
+  EXPECT_EQ(WindowText(app->infoBox.window), SavedSetRefusedText(setFile));
+}
