@@ -8,10 +8,7 @@
 #include "mqo/backup.h"
 #include "mqo/backup_win.h"
 #include "view/view_window.h"
-#if __has_include("d3dx/d3dx8_texture.h")
 #include "d3dx/d3dx8_texture.h"
-#define KESTRUNE_HAVE_D3DX_TEXTURE 1
-#endif
 
 namespace {
 
@@ -71,7 +68,6 @@ DAT_WRITE_RESULT CWIN_CONVERT_PLATFORM::WriteDatFile(const std::string& path,
 
 bool CWIN_CONVERT_PLATFORM::ReadDxt3Blocks(const std::string& path, uint32_t width,
                                            uint32_t height, uint8_t* blocks, uint32_t size) {
-#ifdef KESTRUNE_HAVE_D3DX_TEXTURE
   if (view_ == nullptr || view_->device == nullptr || blocks == nullptr) return false;
   const uint64_t rowBytes = static_cast<uint64_t>(width / 4) * 16u;
   const uint32_t rows = height / 4;
@@ -103,12 +99,4 @@ bool CWIN_CONVERT_PLATFORM::ReadDxt3Blocks(const std::string& path, uint32_t wid
   }
   texture->Release();
   return copied;
-#else
-  (void)path;
-  (void)width;
-  (void)height;
-  (void)blocks;
-  (void)size;
-  return false;
-#endif
 }

@@ -12,7 +12,9 @@
 #include "app/app_object.h"
 #include "app/common.h"
 #include "app/dat_path.h"
+#include "d3dx/d3dx8_texture.h"
 #include "model/character_model.h"
+#include "model/dat_chunks.h"
 #include "mqo/backup.h"
 #include "mqo/backup_ids.h"
 #include "mqo/backup_win.h"
@@ -226,6 +228,77 @@ TEST_F(ConvertFiles, NoBackupMeansNoWriteAndAFailedWriteLeavesTheDat) {
   missing.datPath = datPath;
   EXPECT_EQ(RestoreBackup(missing, program, &model), RESTORE_FAILED);
   EXPECT_EQ(Read(datPath), original);
+}
+
+LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  return DefWindowProcA(h, m, w, l);
+}
+
+// A DXT3 texture of the view saved as a DDS file, its blocks `fill`.
+bool SaveDds(CVIEW_WINDOW& view, const std::string& path, UINT size, D3DFORMAT format,
+             uint8_t fill) {
+  IDirect3DTexture8* texture = nullptr;
+  if (FAILED(view.CreateTexture(size, size, format, &texture)) || texture == nullptr) return false;
+  D3DLOCKED_RECT locked;
+  if (FAILED(texture->LockRect(0, &locked, nullptr, 0))) {
+    texture->Release();
+    return false;
+  }
+  const UINT rowBytes = size / 4 * (format == D3DFMT_DXT3 ? 16 : 8);
+  for (UINT r = 0; r < size / 4; ++r)
+    for (UINT b = 0; b < rowBytes; ++b)
+      static_cast<uint8_t*>(locked.pBits)[locked.Pitch * r + b] = uint8_t(fill + r * 7 + b);
+  texture->UnlockRect(0);
+  const bool ok = SUCCEEDED(D3DXSaveTextureToFileA(path.c_str(), D3DXIFF_DDS, texture, nullptr));
+  texture->Release();
+  return ok;
+}
+
+// The race DAT's first texture is a 32 x 32 DXT3 chunk: robe0.dds replaces its blocks, through
+// the view's device; DDS files of another size or format are not taken.
+TEST_F(ConvertFiles, DdsTextureReplacesTheDxt3Blocks) {
+  CAPP_OBJECT app;
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = ParentProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "KestruneConvertTestParent";
+  RegisterClassExA(&wc);
+  HWND parent = CreateWindowExA(0, wc.lpszClassName, "convert test", WS_OVERLAPPEDWINDOW, 0, 0,
+                                300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(parent, nullptr);
+  if (!app.view.Create(&app, GetModuleHandleA(nullptr), parent, 0, 0, 200, 150, false)) {
+    DestroyWindow(parent);
+    GTEST_SKIP() << "no Direct3D device";
+  }
+  QuietPlatform platform(nullptr, program, &app.view);
+  uint8_t blocks[256];
+  // Missing file, wrong size, wrong format.
+  EXPECT_FALSE(platform.ReadDxt3Blocks(base + "9.dds", 32, 32, blocks, 256));
+  ASSERT_TRUE(SaveDds(app.view, base + "0.dds", 16, D3DFMT_DXT3, 1));
+  EXPECT_FALSE(platform.ReadDxt3Blocks(base + "0.dds", 32, 32, blocks, 256));
+  ASSERT_TRUE(SaveDds(app.view, base + "0.dds", 32, D3DFMT_DXT1, 1));
+  EXPECT_FALSE(platform.ReadDxt3Blocks(base + "0.dds", 32, 32, blocks, 256));
+
+  ASSERT_TRUE(SaveDds(app.view, base + "0.dds", 32, D3DFMT_DXT3, 3));
+  ASSERT_TRUE(RunMqoConversion(model, base + ".mcd", platform))
+      << (platform.errors.empty() ? "" : platform.errors[0]);
+  const std::vector<uint8_t> now = Read(datPath);
+  // Block data of the first texture chunk, from chunk offset 85; the rest of the DAT is as it
+  // was but for the moved vertex.
+  CDAT_CHUNK_WALKER walker(now.data(), uint32_t(now.size()));
+  CDAT_CHUNK chunk;
+  while (walker.Next(chunk) && chunk.type != CHUNK_TYPE_TEXTURE) {
+  }
+  ASSERT_EQ(chunk.type, CHUNK_TYPE_TEXTURE);
+  const size_t at = chunk.offset + 85;
+  ASSERT_LE(at + 1024, now.size());
+  for (UINT r = 0; r < 8; ++r)
+    for (UINT b = 0; b < 128; ++b)
+      ASSERT_EQ(now[at + r * 128 + b], uint8_t(3 + r * 7 + b)) << r << " " << b;
+  for (size_t i = 0; i < at; ++i) ASSERT_EQ(now[i], original[i]) << i;
+  app.view.ReleaseDirectX();
+  DestroyWindow(parent);
 }
 
 // ---------------------------------------------------------------------------------------------
