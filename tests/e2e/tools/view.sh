@@ -5,7 +5,9 @@ VIEW_SHOT_TOOL="$KESTRUNE_SOURCE/tests/e2e/tools/shot.py"
 shot() { python3 "$VIEW_SHOT_TOOL" "$@"; }
 
 # view_setup MAINWINDOW PANEL: the view (id 1000), its client size ($VIEW_W x $VIEW_H), its
-# screen rectangle, the Information box, the program's X window with the keyboard focus.
+# screen rectangle, the Information box, the program's X window with the keyboard focus. The
+# pointer is put on the view's click point and stays there: DirectInput under Wine reports a
+# pointer moved while the view had no focus as motion of the next click, which would pan.
 view_setup() {
   VIEW_MAIN="$1"
   VIEW_PANEL="$2"
@@ -14,6 +16,8 @@ view_setup() {
   read -r VIEW_W VIEW_H < <(drv client "$VIEW")
   read -r VIEW_SX VIEW_SY _ _ < <(drv rect "$VIEW")
   VIEW_SHOTS="$E2E_WORK/ScreenShot"
+  VIEW_PX=$((VIEW_SX + 20)) VIEW_PY=$((VIEW_SY + 20))
+  xdotool mousemove "$VIEW_PX" "$VIEW_PY"
   VIEW_X=$(xdotool search --name 'Zedrin' 2>/dev/null | head -1)
   [ -n "$VIEW_X" ] && xdotool windowfocus --sync "$VIEW_X" 2>/dev/null
   sleep 0.5
@@ -23,18 +27,8 @@ view_setup() {
 # the per-frame poll to see it.
 view_key() { xdotool keydown "$1" sleep "${2:-0.2}" keyup "$1" sleep 0.2; }
 
-# view_click_at X Y: a real left click at screen position X, Y without moving during the press.
-view_click_at() { xdotool mousemove "$1" "$2" sleep 0.1 click 1 sleep 0.3; }
-
-# view_click_view: a click near the view's top-left corner, which gives the view the focus.
-view_click_view() { view_click_at $((VIEW_SX + 20)) $((VIEW_SY + 20)); }
-
-# view_click_control HWND: a real click on the middle of a control.
-view_click_control() {
-  local x y w h
-  read -r x y w h < <(drv rect "$1")
-  view_click_at $((x + w / 2)) $((y + h / 2))
-}
+# view_click_view: a real left click on the view's click point, which gives the view the focus.
+view_click_view() { xdotool mousemove "$VIEW_PX" "$VIEW_PY" sleep 0.1 click 1 sleep 0.3; }
 
 # view_info_raw: the Information box's text, exact bytes (the line breaks are "\r\n"). The
 # driver's console output turns each "\n" into "\r\n"; that is undone here.
