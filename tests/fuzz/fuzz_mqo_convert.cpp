@@ -47,16 +47,20 @@ class Platform : public CMQO_CONVERT_PLATFORM {
 
 }  // namespace
 
+// Input: a flag byte (bit 0: put a valid header before the conversion-data text), the DAT
+// size and the conversion-data size (16-bit little-endian each, cut to what is there), then the
+// DAT, the conversion-data text and the MQO document.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 4) return 0;
-  const size_t datSize = (static_cast<size_t>(data[0]) | static_cast<size_t>(data[1]) << 8) % (size - 3);
-  const size_t mcdSize = (static_cast<size_t>(data[2]) | static_cast<size_t>(data[3]) << 8) % (size - 3 - datSize + 1);
-  const uint8_t* p = data + 4;
-  const size_t rest = size - 4;
-  const size_t d = datSize < rest ? datSize : rest;
-  const size_t m = mcdSize < rest - d ? mcdSize : rest - d;
+  if (size < 5) return 0;
+  const uint8_t flags = data[0];
+  const uint8_t* p = data + 5;
+  const size_t rest = size - 5;
+  size_t d = static_cast<size_t>(data[1]) | static_cast<size_t>(data[2]) << 8;
+  size_t m = static_cast<size_t>(data[3]) | static_cast<size_t>(data[4]) << 8;
+  if (d > rest) d = rest;
+  if (m > rest - d) m = rest - d;
   const std::vector<uint8_t> dat(p, p + d);
-  const std::string mcdTail(reinterpret_cast<const char*>(p + d), m);
+  const std::string mcdText(reinterpret_cast<const char*>(p + d), m);
   const std::string mqo(reinterpret_cast<const char*>(p + d + m), rest - d - m);
 
   modeltest::FakeHost host;
@@ -66,10 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.LoadSlot(0, modeltest::Item("27", "82"), 1);
 
   Platform platform;
-  // A valid header half the time, so the fuzzer reaches the records, the document and the DAT.
+  // The header of the DAT loaded above, so the fuzzer reaches the records, the document and
+  // the DAT walk.
   const std::string header =
-      "MQOConvertData\n[Ver]\n2.0\n[magni]\n500\n[translate]\n100\n[datfile]\n1\n27\n82\n";
-  platform.texts["m.mcd"] = (data[0] & 1) ? header + mcdTail : mcdTail;
+      "MQOConvertData\n[Ver]\n2.0\n[magni]\n500\n[translate]\n404\n[datfile]\n1\n27\n82\n";
+  platform.texts["m.mcd"] = (flags & 1) ? header + mcdText : mcdText;
   platform.texts["m.mqo"] = mqo;
   model.ConvertMqoToDat(platform);
   if (platform.wrote && platform.written.size() != dat.size()) __builtin_trap();
