@@ -102,7 +102,7 @@ void BrightenTextureBitmap(HWND mainWindow, const char* path) {
         const COLORREF color = GetPixel(memoryDc, x, y);
         if (color != CLR_INVALID) SetPixelV(memoryDc, x, y, BrightenColorRef(color));
       }
-    // The bitmap is read after it has left the memory DC, as GetDIBits requires.
+    // GetDIBits wants the bitmap out of every device context.
     SelectObject(memoryDc, previous);
     BITMAPINFO bits = {};
     bits.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -21,7 +21,8 @@ bool ChooseMqoSavePath(CAPP_OBJECT& app, std::string& basePath, std::string& bas
 bool ExportMqoToPath(CAPP_OBJECT& app, uint8_t slot, const std::string& basePath,
                      const std::string& baseTitle);
 
-// Rewrites a bitmap file as an uncompressed 24-bit bitmap with every channel brightened,
-// through a memory device context compatible with the main window's. Nothing is reported; a
-// file that cannot be loaded or written stays as it was.
+// Rewrites a bitmap file as an uncompressed 24-bit bitmap with every channel brightened: the
+// file is loaded as a device-compatible bitmap, every pixel mapped through a memory device
+// context compatible with the main window's, and the result read back with GetDIBits.
+// Nothing is reported; a file that cannot be loaded, read or written stays as it was.
 void BrightenTextureBitmap(HWND mainWindow, const char* path);

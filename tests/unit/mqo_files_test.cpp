@@ -164,6 +164,10 @@ TEST(MqoBrighten, CurveSamples) {
     }
   }
   EXPECT_EQ(distinct.size(), 202u);
+  // The table is the formula, evaluated here in double precision.
+  const double pi = static_cast<double>(3.14159265358979323846f);
+  for (int c = 0; c < 256; ++c)
+    EXPECT_EQ(BrightenChannel(uint8_t(c)), int(255.0 * std::sin(c * pi / 510.0))) << c;
   EXPECT_EQ(BrightenColorRef(0x00FF8040u), 0x00FEB461u);
   uint8_t bytes[3] = {255, 128, 0};
   BrightenBytes(bytes, 3);
