@@ -204,3 +204,40 @@ for m in sys.argv[1:]:
 print((box or "").replace("\r", ""))
 PY
 }
+
+# Mode switch checks. The controls that the mode switches (enabled in NPC mode, in PC mode) and
+# every other control with the state it was created with ("Stop" unchecked keeps the frame
+# display and its up-down disabled); the compact layout has no 5600 to 5900.
+E2E_MODE_NPC_ON="3300 3400"
+E2E_MODE_PC_ON="3600 5600 5700 5800 $E2E_PART_LISTS"
+E2E_MODE_OTHERS=$(printf '%s\n' "3100 1" "3200 1" "3500 1" "4600 1" "4700 1" "4800 0" "4900 0" \
+                  "5000 1" "5100 1" "5300 1" "5400 1" "5500 1" "5900 1" | sort)
+e2e_mode_compact() {
+  E2E_MODE_PC_ON="3600 $E2E_PART_LISTS"
+  E2E_MODE_OTHERS=$(echo "$E2E_MODE_OTHERS" | grep -v '^5900 ')
+}
+
+# e2e_check_mode NAME NPC|PC PANEL: the switched controls as the mode says, every other control
+# as it was created, the check mark on the mode's button only.
+e2e_check_mode() {
+  local states want="" i switched
+  states=$(e2e_enabled_states "$3")
+  for i in $E2E_MODE_NPC_ON; do want+="$i $([ "$2" = NPC ] && echo 1 || echo 0)"$'\n'; done
+  for i in $E2E_MODE_PC_ON; do want+="$i $([ "$2" = PC ] && echo 1 || echo 0)"$'\n'; done
+  switched="^($(echo $E2E_MODE_NPC_ON $E2E_MODE_PC_ON | tr ' ' '|')) "
+  check "$1: enabled states of the switched controls" "$(echo "$want" | grep -v '^$' | sort)" \
+    "$(echo "$states" | grep -E "$switched" | sort)"
+  check "$1: every other control keeps its state" "$E2E_MODE_OTHERS" \
+    "$(echo "$states" | grep -vE "$switched" | sort)"
+  check "$1: check marks (NPC PC)" "$([ "$2" = NPC ] && echo '1 0' || echo '0 1')" \
+    "$(drv send "$(drv child "$3" 3100)" 0x00F0 0 0) $(drv send "$(drv child "$3" 3200)" 0x00F0 0 0)"
+}
+
+# e2e_part_counts PANEL: the row counts of the nine part lists and the saved-set list.
+e2e_part_counts() {
+  local i
+  for i in $E2E_PART_LISTS 3600; do drv cb-count "$(drv child "$1" "$i")"; done | xargs
+}
+
+# The built-in race rows.
+E2E_RACE_ROWS=$(printf '%s\n' Hume-M Hume-F Elvaan-M Elvaan-F Tarutaru-M Tarutaru-F Mithra Galka)
