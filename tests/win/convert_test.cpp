@@ -379,6 +379,52 @@ void AnswerBox(std::vector<Step>& steps, const char* caption, std::string text, 
   steps.push_back([box] { return !IsWindow(*box); });
 }
 
+// The open-file dialog starts in "Model\" and hands back the chosen conversion-data file, whose
+// ".mcd" is cut off for the other files; Cancel gives false.
+TEST_F(ConvertFiles, OpenFileDialogChoosesTheConversionData) {
+  CWIN_CONVERT_PLATFORM platform(nullptr, program, nullptr);
+  char before[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, before);
+  HWND dialog = nullptr;
+  auto find = [&] {
+    dialog = FindThreadDialog(nullptr);
+    return dialog != nullptr && IsWindowVisible(dialog);
+  };
+  std::string chosen;
+  bool ok = false;
+  RunScripted(
+      [&] {
+        ok = platform.ChooseMcdFile(chosen);
+        return 0;
+      },
+      {find, [&] {
+         // The file-name field: a combo box (1148) or an edit (1152).
+         HWND name = GetDlgItem(dialog, 1148);
+         if (name == nullptr) name = GetDlgItem(dialog, 1152);
+         EXPECT_NE(name, nullptr);
+         SetWindowTextA(name, "robe.mcd");
+         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+         return true;
+       }});
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(McdBasePath(chosen), base);
+  // The working directory was not changed by the dialog.
+  char after[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, after);
+  EXPECT_STREQ(after, before);
+
+  RunScripted(
+      [&] {
+        ok = platform.ChooseMcdFile(chosen);
+        return 0;
+      },
+      {find, [&] {
+         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+         return true;
+       }});
+  EXPECT_FALSE(ok);
+}
+
 TEST_F(ConvertFiles, RestoreDialogListsConfirmsAndRestores) {
   const std::string folder = program + "Backup\\";
   CreateDirectoryA(folder.c_str(), nullptr);
