@@ -120,8 +120,10 @@ void CAPP_OBJECT::ShowInfo(const char* text) {
   const INFO_TEXT_UPDATE update = ComposeInfoText(current, text);
   SetWindowTextA(window, update.content.c_str());
   if (!update.scroll) return;
+  // Down by the whole line count in one step: the same end position as one line-down per
+  // line, without a repaint per line (which takes most of a second on a long log).
   const LRESULT lines = SendMessageA(window, EM_GETLINECOUNT, 0, 0);
-  for (LRESULT i = 0; i < lines; ++i) SendMessageA(window, EM_SCROLL, SB_LINEDOWN, 0);
+  if (lines > 0) SendMessageA(window, EM_LINESCROLL, 0, lines);
 }
 
 void CAPP_OBJECT::UpdateMotionSpeed() {
