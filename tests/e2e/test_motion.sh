@@ -6,7 +6,7 @@ source "$(dirname "$0")/tools/view.sh"
 e2e_begin motion
 e2e_demo
 e2e_ini "[GENERAL]" "FFXIPath=$(e2e_winpath "$E2E_GAME/")" "[MENU]" "ScreenShot=1" \
-  "[CONTROL]" "NPC=0" "Character2=0"
+  "[CONTROL]" "NPC=0" "Character=0" "Character2=0"
 BM_GETCHECK=0x00F0 BM_CLICK=0x00F5
 
 e2e_start
@@ -17,11 +17,18 @@ types=$(drv child "$p" 4600) list=$(drv child "$p" 4700) frame=$(drv child "$p" 
 stop=$(drv child "$p" 5000)
 sleep 1
 
-# The rows each motion type offers: group names with their frame counts from the manifest.
-groups() { python3 "$KESTRUNE_SOURCE/tests/e2e/tools/motion_groups.py" "$E2E_GAME/manifest.json" "$1"; }
-group_names() { groups "$1" | cut -f1; }
-group_row() { groups "$1" | cut -f1 | grep -nx "$2" | cut -d: -f1 | awk '{ print $1 - 1 }'; }
-group_last_frame() { groups "$1" | awk -F'\t' -v g="$2" '$1 == g { print ($2 > 0 ? $2 - 1 : 0) }'; }
+# The rows a motion type offers, group names with their frame counts, from the manifest: the
+# race's for a category, or (category 0 and a DAT's ROM set, folder and file) an NPC's.
+groups() { python3 "$KESTRUNE_SOURCE/tests/e2e/tools/motion_groups.py" "$E2E_GAME/manifest.json" "$@"; }
+group_names() { groups "$@" | cut -f1; }
+group_row() {  # NAME CATEGORY [ROMSET FOLDER FILE]
+  local g="$1"; shift
+  groups "$@" | cut -f1 | grep -nx "$g" | cut -d: -f1 | awk '{ print $1 - 1 }'
+}
+group_last_frame() {  # NAME CATEGORY [ROMSET FOLDER FILE]
+  local g="$1"; shift
+  groups "$@" | awk -F'\t' -v g="$g" '$1 == g { print ($2 > 0 ? $2 - 1 : 0) }'
+}
 last_frame() { drv text "$frame" | cut -d: -f2; }
 
 # playing DESC: three screenshots in a row; each differs from the one before.
@@ -58,10 +65,10 @@ done
 
 # 3. Picking a group plays it; "Stop" holds it, a second click lets it run on.
 drv pick "$types" 1
-row=$(group_row 1 wlk)
+row=$(group_row wlk 1)
 drv pick "$list" "$row"
 check "Common: the picked group selected" "wlk" "$(drv cb-text "$list" "$(drv cb-sel "$list")")"
-check "Common wlk: last frame of the group in the frame display" "$(group_last_frame 1 wlk)" "$(last_frame)"
+check "Common wlk: last frame of the group in the frame display" "$(group_last_frame wlk 1)" "$(last_frame)"
 playing "Common wlk"
 
 drv send "$stop" $BM_CLICK 0 0 >/dev/null
@@ -100,5 +107,36 @@ playing "WS Demo Spin"
 drv pick "$types" 1
 check "Common again: None and its groups" "$(group_names 1)" "$(e2e_rows "$list")"
 check "Common again: the remembered row" "1" "$(drv cb-sel "$list")"
+
+# 6. "Show Animation DAT Numbers": playing a group reports the DATs of its motions.
+drv command "$w" 40023
+sleep 0.3
+drv pick "$list" "$row"
+check "Animation DAT numbers: the Information box" \
+  'the motion being displayed.1-27-82.dat in "wlk0"\r\n1-27-82.dat in "wlk1"\r\ncombined and displayed.' \
+  "$(view_info_last)"
+
+# 7. "Show DAT Number": the weapon-skill rows with their numbers.
+drv command "$w" 40011
+sleep 0.3
+drv pick "$types" 4
+check "WS with DAT numbers: the rows" \
+  "$({ e2e_list_rows "$E2E_WORK/List/Hume-M_WS.lst"
+       e2e_list_rows "$E2E_WORK/OriginalList/Hume-M.lst" WS; } | e2e_row_texts numbers)" \
+  "$(e2e_rows "$list")"
+drv command "$w" 40011
+drv pick "$types" 1
+drv pick "$list" "$row"
+
+# 8. NPC mode: only the motion type "-------"; None and the groups of the NPC's own DAT (the
+#    Demo Golem, 10-0); the remembered row plays.
+drv send "$(drv child "$p" 3100)" $BM_CLICK 0 0 >/dev/null
+view_click_view
+check "NPC: the one motion type" "-------" "$(e2e_rows "$types")"
+check "NPC Demo Golem: None and the groups of its own DAT" "$(group_names 0 1 10 0)" "$(e2e_rows "$list")"
+check "NPC Demo Golem: the remembered row" "$row wlk" \
+  "$(drv cb-sel "$list") $(drv cb-text "$list" "$(drv cb-sel "$list")")"
+check "NPC Demo Golem wlk: last frame in the frame display" "$(group_last_frame wlk 0 1 10 0)" "$(last_frame)"
+playing "NPC Demo Golem wlk"
 check "exit code" "0" "$(view_exit)"
 e2e_end

@@ -2,6 +2,7 @@
 """The motion groups that the demo race offers with its first-row equipment (all attributes 0).
 
   motion_groups.py MANIFEST CATEGORY
+  motion_groups.py MANIFEST 0 ROMSET FOLDER FILE     the groups of one NPC model's own DAT
 
 Prints one line per row of the motion list for that motion category: the group name, a tab and
 the frame count of the group (the smallest of its motions; 0 for "None"), "None" first.
@@ -9,18 +10,22 @@ the frame count of the group (the smallest of its motions; 0 for "None"), "None"
 The motions are those of the race's motion DATs for all-zero attributes, listed by the game-data
 manifest in reading order with their categories; each chunk name gets the running number of its
 find ("%s%04d"), the list is sorted by name and cut into runs of equal 3-character prefix, and
-each run of one to eight motions gives its groups by the fixed rules of its length.
+each run of one to eight motions gives its groups by the fixed rules of its length. An NPC's
+motions are those of its own DAT, all of category 0.
 """
 import json
 import re
 import sys
 
 
-def motions(manifest):
+def motions(manifest, npc=None):
     files = {(f["romSet"], str(f["folder"]), str(f["file"])): f for f in manifest["files"]}
+    dats = manifest["motionDatsAllZero"]
+    if npc is not None:
+        dats = [dict(romSet=int(npc[0]), folder=npc[1], file=npc[2], category=0)]
     out = []
-    for dat in manifest["motionDatsAllZero"]:
-        f = files[(1, str(dat["folder"]), str(dat["file"]))]
+    for dat in dats:
+        f = files[(dat.get("romSet", 1), str(dat["folder"]), str(dat["file"]))]
         for m in f["content"]["motions"]:
             out.append(dict(name="%s%04d" % (m["name"], len(out)), category=dat["category"],
                             frames=m["frames"]))
@@ -84,7 +89,8 @@ def main(argv):
         manifest = json.load(f)
     category = int(argv[2])
     print("None\t0")
-    for name, members, cat in groups(motions(manifest)):
+    npc = argv[3:6] if len(argv) >= 6 else None
+    for name, members, cat in groups(motions(manifest, npc)):
         if cat == category:
             print("%s\t%d" % (name, min(x["frames"] for x in members)))
     return 0
