@@ -19,9 +19,6 @@ void Put16(uint8_t* p, uint32_t v) {
 bool IsBlockFormat(uint32_t format) {
   return format == DDS_FORMAT_DXT1 || format == DDS_FORMAT_DXT3;
 }
-bool IsKnownFormat(uint32_t format) {
-  return IsBlockFormat(format) || format == DDS_FORMAT_A8R8G8B8 || format == DDS_FORMAT_X8R8G8B8;
-}
 
 // DDS header fields and flags.
 const uint32_t DDSD_CAPS = 0x1, DDSD_HEIGHT = 0x2, DDSD_WIDTH = 0x4, DDSD_PITCH = 0x8,
