@@ -83,6 +83,26 @@ class FakePlatform : public CMQO_CONVERT_PLATFORM {
   }
 };
 
+// A host whose n-th read fails or returns other bytes (the DAT changed behind the program).
+class FlakyHost : public FakeHost {
+ public:
+  int reads = 0;
+  int failAt = 0;
+  int swapAt = 0;
+  Bytes swapped;
+  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                     uint32_t& size) override {
+    ++reads;
+    if (reads == failAt) return false;
+    if (reads == swapAt) {
+      bytes = swapped;
+      size = uint32_t(bytes.size());
+      return true;
+    }
+    return FakeHost::ReadWholeFile(path, bytes, size);
+  }
+};
+
 const float Q_ID[4] = {0, 0, 0, 1};
 const float Q_Z90[4] = {0, 0, 0.70710678f, 0.70710678f};
 
@@ -197,7 +217,7 @@ class MqoConvert : public ::testing::Test {
     mqo = JoinLines(lines);
   }
 
-  FakeHost host;
+  FlakyHost host;
   CCHARACTER_MODEL model;
   FakePlatform platform{host};
   std::string mqo, mcd;
@@ -421,6 +441,28 @@ TEST_F(MqoConvert, FailuresAroundTheWrite) {
     EXPECT_EQ(platform.writes, c.writes);
     EXPECT_TRUE(platform.successes.empty());
   }
+
+  // The DAT cannot be read after the reload, or reads as another file: nothing is written.
+  const struct {
+    int failAt, swapAt;
+    const char* message;
+  } reads[] = {{2, 0, CONVERT_DAT_UNREADABLE_TEXT}, {0, 2, CONVERT_DAT_MISMATCH_TEXT}};
+  platform.failBackup = false;
+  platform.writeResult = DAT_WRITE_OK;
+  for (const auto& r : reads) {
+    platform.errors.clear();
+    platform.writes = 0;
+    platform.backups.clear();
+    host.reads = 0;
+    host.failAt = r.failAt;
+    host.swapAt = r.swapAt;
+    host.swapped = Bytes(original.begin(), original.end() - 16);  // last mesh chunk cut
+    EXPECT_FALSE(Convert());
+    EXPECT_EQ(platform.errors, std::vector<std::string>{r.message});
+    EXPECT_EQ(platform.writes, 0);
+    EXPECT_TRUE(platform.backups.empty());
+  }
+  host.failAt = host.swapAt = 0;
 
   // The DAT cannot be read again after the reload (it went away).
   platform.errors.clear();
