@@ -351,3 +351,87 @@ TEST(MqoExportSteps, WeldingTolerance) {
 }
 
 }  // namespace
+
+#ifdef KESTRUNE_GAMEDATA_DIR
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// The generated demo models: a single-part and a whole-model export of each read back with the
+// conversion's readers; counts and DAT vertex numbers must match the slot.
+class DemoHost : public FakeHost {
+ public:
+  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size) override {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    size = uint32_t(bytes.size());
+    return true;
+  }
+  std::string MakeDatPath(const CDAT_ITEM& item) override {
+    return std::string(KESTRUNE_GAMEDATA_DIR) + "/game/" + (item.romSet == 2 ? "ROM2/" : "ROM/") +
+           item.folder + "/" + item.file + ".dat";
+  }
+};
+
+TEST(MqoExportDemo, ExportsReadBackWithMatchingCountsAndVertexNumbers) {
+  const struct {
+    const char* folder;
+    const char* file;
+  } models[] = {{"10", "0"}, {"10", "2"}, {"27", "82"}};
+  for (const auto& m : models) {
+    SCOPED_TRACE(std::string(m.folder) + "/" + m.file);
+    DemoHost host;
+    CCHARACTER_MODEL model;
+    model.Initialize(&host);
+    model.LoadSlot(0, modeltest::Item(m.folder, m.file), 1);
+    const CMODEL_SLOT& slot = model.slots[0];
+    ASSERT_FALSE(slot.IsEmpty());
+    FakeSink sink;
+    ASSERT_TRUE(RunMqoExport(model, 0, "d", "d", false, sink));
+    const std::string& mqo = sink.files["d.mqo"];
+    const std::string& mcd = sink.files["d.mcd"];
+    CMCD_HEADER header;
+    std::vector<CMCD_VERTEX> records;
+    MQO_READ_RESULT r = ReadMcdFile(mcd.data(), mcd.size(), header, records);
+    ASSERT_TRUE(r.ok()) << r.detail;
+    EXPECT_EQ(header.folder, m.folder);
+    std::vector<CMQO_FACE_UV> faces;
+    uint32_t vertexLines = 0;
+    r = ReadMqoFile(mqo.data(), mqo.size(), header.translation, records, faces, vertexLines);
+    ASSERT_TRUE(r.ok()) << r.detail;
+    EXPECT_EQ(vertexLines, records.size());
+    int32_t triangles = 0, singles = 0, blends = 0, mirrored = 0;
+    for (int32_t j = 0; j < slot.meshCount; ++j) {
+      const CMESH& mesh = slot.meshCache[j];
+      for (int32_t p = 0; p < mesh.partCount; ++p) {
+        triangles += mesh.partCache[p].triangleCount;
+        if (mesh.mirror) mirrored += mesh.partCache[p].triangleCount;
+      }
+      singles += mesh.singleCount;
+      blends += mesh.blendCount;
+    }
+    EXPECT_EQ(faces.size(), size_t(triangles));
+    // Every DAT vertex number names a vertex of the slot and belongs to one record only.
+    std::set<int32_t> named;
+    for (const CMCD_VERTEX& rec : records)
+      for (int32_t n : rec.datVertices) {
+        EXPECT_TRUE(n < 32768 ? n < singles : n - 32768 < blends) << n;
+        EXPECT_TRUE(named.insert(n).second) << "in two records: " << n;
+      }
+    EXPECT_FALSE(named.empty());
+
+    FakeSink whole;
+    ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "w", "w", true, whole));
+    const std::string& doc = whole.files["w.mqo"];
+    std::vector<CMCD_VERTEX> none;
+    r = ReadMqoFile(doc.data(), doc.size(), 0, none, faces, vertexLines);
+    ASSERT_TRUE(r.ok()) << r.detail;
+    // Bone object lines have no "UV(": the faces are the triangles and their mirrored copies.
+    EXPECT_EQ(faces.size(), size_t(triangles + mirrored));
+  }
+}
+
+}  // namespace
+#endif
