@@ -51,6 +51,17 @@ before=$(shown)
 drv pick "$(id 3800)" "$(drv cb-sel "$(id 3800)")"
 check "picking the selected row again loads nothing" "$before" "$(shown)"
 
+# 3. The remembered part rows survive a switch to NPC mode and back: the PC refill of the race
+#    list reselects Hume-M and every part list its last picked row.
+picked=$(for i in $E2E_PART_LISTS; do drv cb-sel "$(id "$i")"; done | xargs)
+drv send "$(id 3100)" 0x00F5 0 0 >/dev/null
+drv send "$(id 3200)" 0x00F5 0 0 >/dev/null
+check "after NPC and back: the race row and every part list's remembered row" "0 $picked" \
+  "$(for i in 3500 $E2E_PART_LISTS; do drv cb-sel "$(id "$i")"; done | xargs)"
+check "after NPC and back: the last load is the Ranged list's remembered row" \
+  "$(e2e_dat_shown $(e2e_part_rows 4500 | sed -n "$(( $(drv cb-sel "$(id 4500)") + 1 ))p" | cut -f1-3))" \
+  "$(shown)"
+
 drv command "$w" 40001
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 e2e_end

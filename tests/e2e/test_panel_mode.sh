@@ -44,12 +44,30 @@ drv send "$npc" $BM_CLICK 0 0 >/dev/null
 e2e_check_mode "BM_CLICK on NPC" NPC "$p"
 check "back in NPC mode: part lists and saved-set list emptied" "0 0 0 0 0 0 0 0 0 0" "$(e2e_part_counts "$p")"
 check "back in NPC mode: the NPC list again" "$NPC_ROWS" "$(e2e_rows "$race")"
+check "back in NPC mode: the remembered NPC row 0 selected" "0" "$(drv cb-sel "$race")"
+label=$(e2e_dat_label "$p") display=$(id 3300)
+shown() { echo "$(drv text "$label") $(drv text "$display")"; }
+check "NPC row 0 loaded: DAT name and file id" "$(e2e_dat_shown $(e2e_npc_rows | sed -n 1p | cut -f1-3))" \
+  "$(shown)"
+drv pick "$race" 4
+check "an NPC pick loads its model (row 4, from NPC_ROM2.lst)" \
+  "$(e2e_dat_shown $(e2e_npc_rows | sed -n 5p | cut -f1-3))" "$(shown)"
+drv pick "$race" 2
+check "an NPC pick loads its model (row 2)" "$(e2e_dat_shown $(e2e_npc_rows | sed -n 3p | cut -f1-3))" \
+  "$(shown)"
 
 # 5. Enter on the unchecked "PC" switches like a click.
 drv post "$pc" $WM_KEYDOWN $VK_RETURN 0
 drv send "$pc" 0 0 0 >/dev/null
 e2e_check_mode "Enter on the unchecked PC" PC "$p"
 check "Enter on PC: the race list holds the race rows" "$E2E_RACE_ROWS" "$(e2e_rows "$race")"
+check "the remembered PC row survives the switches" "1" "$(drv cb-sel "$race")"
+
+# 6. The remembered NPC row survives too: back in NPC mode row 2 is selected and loaded again.
+drv send "$npc" $BM_CLICK 0 0 >/dev/null
+check "the remembered NPC row survives the switches" "2" "$(drv cb-sel "$race")"
+check "the remembered NPC row is loaded again" \
+  "$(e2e_dat_shown $(e2e_npc_rows | sed -n 3p | cut -f1-3))" "$(shown)"
 
 drv command "$w" 40001
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
