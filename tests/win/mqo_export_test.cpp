@@ -40,6 +40,7 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 // Message boxes of this thread are answered at once; their captions and texts are kept.
 std::vector<std::string> g_boxes;
 HHOOK g_hook = nullptr;
+WPARAM g_answer = IDOK;  // the button every dialog of this thread gets
 
 LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_ACTIVATE) {
@@ -51,7 +52,7 @@ LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam) {
       GetWindowTextA(box, caption, sizeof caption);
       GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
       g_boxes.push_back(std::string(caption) + "|" + text);
-      PostMessageA(box, WM_COMMAND, IDOK, 0);
+      PostMessageA(box, WM_COMMAND, g_answer, 0);
     }
   }
   return CallNextHookEx(g_hook, code, wParam, lParam);
@@ -102,6 +103,7 @@ class MqoExportWin : public ::testing::Test {
  public:
   void SetUp() override {
     g_boxes.clear();
+    g_answer = IDOK;
     g_hook = SetWindowsHookExA(WH_CBT, BoxHook, nullptr, GetCurrentThreadId());
     app.mainMenu = LoadMenuA(GetModuleHandleA(nullptr), "MENU");
     char temp[MAX_PATH];
@@ -142,6 +144,7 @@ class MqoExportWin : public ::testing::Test {
       } while (FindNextFileA(h, &found));
       FindClose(h);
     }
+    RemoveDirectoryA((folder + "Model\\").c_str());
     RemoveDirectoryA(folder.c_str());
   }
 
@@ -307,6 +310,29 @@ TEST_F(MqoExportWin, UnwritableDocumentFailsAndBrighteningLeavesNonBitmapsAlone)
   IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
   EXPECT_EQ(D3DXCreateTextureFromFileA(app.view.device, text.c_str(), &texture), D3DXERR_INVALIDDATA);
   EXPECT_EQ(texture, nullptr);
+}
+
+// The save dialog, cancelled: true, nothing written, the motion state untouched; the export
+// folder exists afterwards.
+TEST_F(MqoExportWin, CancelledSaveDialogExportsNothing) {
+  g_answer = IDCANCEL;
+  app.characterModel.frameCount = 40;
+  app.characterModel.tracksPerFrame = 2;
+  EXPECT_TRUE(ExportMqo(app, 0));
+  ASSERT_EQ(g_boxes.size(), 1u);  // the dialog itself
+  EXPECT_EQ(app.characterModel.frameCount, 40);
+  EXPECT_EQ(app.characterModel.tracksPerFrame, 2);
+  EXPECT_NE(GetFileAttributesA((folder + "Model").c_str()), INVALID_FILE_ATTRIBUTES);
+  WIN32_FIND_DATAA found;
+  HANDLE h = FindFirstFileA((folder + "Model\\*.*").c_str(), &found);
+  int files = 0;
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+  }
+  EXPECT_EQ(files, 0);
 }
 
 }  // namespace
