@@ -62,6 +62,24 @@ check "after NPC and back: the last load is the Ranged list's remembered row" \
   "$(e2e_dat_shown $(e2e_part_rows 4500 | sed -n "$(( $(drv cb-sel "$(id 4500)") + 1 ))p" | cut -f1-3))" \
   "$(shown)"
 
+# 4. The same picks with real input: the mouse opens the Head list, Up and Enter pick row 0; the
+#    Down key in the closed list picks row 1.
+head=$(id 3800)
+xdotool windowfocus --sync "$(xdotool search --name 'Zedrin' | head -1)"
+r=($(drv rect "$head"))
+xdotool mousemove $((r[0] + r[2] / 2)) $((r[1] + r[3] / 2)) click 1
+sleep 0.5
+xdotool key Up
+sleep 0.2
+xdotool key Return
+sleep 0.5
+check "real input: Up and Enter in the open Head list pick and load row 0" \
+  "0 $(e2e_dat_shown $(e2e_part_rows 3800 | sed -n 1p | cut -f1-3))" "$(drv cb-sel "$head") $(shown)"
+xdotool keydown Down sleep 0.1 keyup Down
+sleep 0.5
+check "real input: Down in the closed Head list picks and loads row 1" \
+  "1 $(e2e_dat_shown $(e2e_part_rows 3800 | sed -n 2p | cut -f1-3))" "$(drv cb-sel "$head") $(shown)"
+
 drv command "$w" 40001
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 e2e_end
