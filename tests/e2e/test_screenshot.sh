@@ -41,17 +41,47 @@ check "BMP: F11 held over many frames saved one file" "1" "$(ls "$VIEW_SHOTS" | 
 check "BMP: the corners hold the background" "$BG $BG $BG $BG" "$(shot corners "$home" 2>&1)"
 read -r hx0 hy0 hx1 hy1 < <(shot bbox "$home" $BG)
 
-# 2. The Right arrow held over several frames moves the model right; Space brings it back.
-view_key Right 0.5
-moved=$(view_shot)
-read -r mx0 my0 mx1 my1 < <(shot bbox "$moved" $BG)
-check "Right arrow: the model moved right" "yes" \
-  "$([ "${mx0:-0}" -gt $((hx0 + 20)) ] && [ "${mx1:-0}" -gt $((hx1 + 20)) ] && echo yes ||
-     echo "no: $hx0-$hx1 -> ${mx0:-?}-${mx1:-?}")"
-check "Right arrow: no vertical move" "$hy0 $hy1" "${my0:-?} ${my1:-?}"
-view_key space
+# 2. Keys held over several frames move the model in the next screenshot; Space brings it back.
+#    KEY:SECONDS:EXPECTATION, each from the start picture.
+moved_as() {  # EXPECTATION x0 y0 x1 y1 FILE: "yes" or what was seen
+  local e="$1" x0="${2:-0}" y0="${3:-0}" x1="${4:-0}" y1="${5:-0}" hw=$((hx1 - hx0))
+  local same_y same_x
+  same_y=$([ $((y0 - hy0)) -ge -2 ] && [ $((y0 - hy0)) -le 2 ] && [ $((y1 - hy1)) -ge -2 ] &&
+           [ $((y1 - hy1)) -le 2 ] && echo 1)
+  same_x=$([ $((x0 - hx0)) -ge -2 ] && [ $((x0 - hx0)) -le 2 ] && [ $((x1 - hx1)) -ge -2 ] &&
+           [ $((x1 - hx1)) -le 2 ] && echo 1)
+  case "$e" in
+    right) [ "$x0" -gt $((hx0 + 20)) ] && [ "$x1" -gt $((hx1 + 20)) ] && [ -n "$same_y" ] ;;
+    left) [ "$x0" -lt $((hx0 - 20)) ] && [ "$x1" -lt $((hx1 - 20)) ] && [ -n "$same_y" ] ;;
+    up) [ "$y1" -lt $((hy1 - 20)) ] && [ -n "$same_x" ] ;;
+    down) [ "$y0" -gt $((hy0 + 20)) ] && [ -n "$same_x" ] ;;
+    closer) [ $((x1 - x0)) -gt $((hw + hw / 10)) ] ;;
+    farther) [ $((x1 - x0)) -lt $((hw - hw / 10)) ] ;;
+    turned) [ "$(shot diff "$home" "$6")" != 0 ] && [ $(( (x0 + x1 - hx0 - hx1) / 2 )) -ge -30 ] &&
+            [ $(( (x0 + x1 - hx0 - hx1) / 2 )) -le 30 ] && [ $(( y1 - y0 - hy1 + hy0 )) -ge -15 ] &&
+            [ $(( y1 - y0 - hy1 + hy0 )) -le 15 ] ;;
+    rolled) [ $((y1 - y0)) -lt $((hy1 - hy0 - (hy1 - hy0) / 10)) ] ;;
+  esac && echo yes || echo "no: $hx0 $hy0 $hx1 $hy1 -> $x0 $y0 $x1 $y1"
+}
+#    Ctrl turns about the vertical axis (the height stays), Shift with Right rolls (the height
+#    shrinks), Ctrl wins over Shift; Shift with Up is a plain pan.
+KEYS=(Right:0.5:right Left:0.5:left Up:0.3:up shift+Up:0.3:up Prior:0.3:closer Next:0.3:farther
+      ctrl+Right:0.3:turned shift+Right:0.3:rolled ctrl+shift+Right:0.3:turned)
+first=1
+for spec in "${KEYS[@]}"; do
+  IFS=: read -r key hold expect <<<"$spec"
+  view_key "$key" "$hold"
+  moved=$(view_shot)
+  check "$key held: $expect, against the start picture" "yes" "$(moved_as "$expect" $(shot bbox "$moved" $BG) "$moved")"
+  view_key space
+  if [ -n "$first" ]; then
+    back=$(view_shot)
+    check "Space after $key: the start picture again" "0" "$(shot diff "$home" "$back" 2>&1)"
+    first=""
+  fi
+done
 back=$(view_shot)
-check "Space: the picture of the start again" "0" "$(shot diff "$home" "$back" 2>&1)"
+check "Space after the last key: the start picture again" "0" "$(shot diff "$home" "$back" 2>&1)"
 
 # 3. Clipboard: the message, and a bitmap of the view's size on the clipboard.
 drv command "$w" 40020
@@ -93,4 +123,21 @@ check "JPG: quality 10 further from the BMP than 90" "yes" \
 check "exit code" "0" "$(view_exit)"
 check "JPGQuality written" "10" "$(view_ini_value JPGQuality)"
 check "ScreenShot written" "2" "$(view_ini_value ScreenShot)"
+
+# 6. No format checked (ScreenShot=5): F11 captures nothing and logs the empty text.
+e2e_ini "[GENERAL]" "FFXIPath=$(e2e_winpath "$E2E_GAME/")" "[MENU]" "ScreenShot=5" \
+  "[CONTROL]" "NPC=0" "Character2=0"
+rm -rf "$VIEW_SHOTS"
+e2e_start
+w=$(e2e_main_window) || { echo "no main window"; exit 1; }
+p=$(e2e_panel_ready "$w")
+view_setup "$w" "$p"
+sleep 1
+check "no format: no file" "" "$(view_shot)"
+check "no format: the empty text replaces the help text" "" "$(view_info_raw)"
+check "no format, again: no file" "" "$(view_shot)"
+check "no format, again: an empty paragraph" "\r\n\r\n" "$(view_info_raw | od -An -c | tr -d ' ')"
+check "no format: no screenshot folder" "no" "$([ -e "$VIEW_SHOTS" ] && echo yes || echo no)"
+check "no format: exit code" "0" "$(view_exit)"
+check "no format: ScreenShot left as it was" "5" "$(view_ini_value ScreenShot)"
 e2e_end
