@@ -115,6 +115,10 @@ drv pick "$list" "$row"
 check "Animation DAT numbers: the Information box" \
   'the motion being displayed.1-27-82.dat in "wlk0"\r\n1-27-82.dat in "wlk1"\r\ncombined and displayed.' \
   "$(view_info_last)"
+logged=$(view_info_raw | md5sum)
+drv pick "$list" "$row"
+sleep 0.3
+check "picking the selected row again plays nothing anew" "$logged" "$(view_info_raw | md5sum)"
 
 # 7. "Show DAT Number": the weapon-skill rows with their numbers.
 drv command "$w" 40011

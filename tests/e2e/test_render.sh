@@ -8,6 +8,8 @@ e2e_begin render
 e2e_demo
 GAME_KEY="FFXIPath=$(e2e_winpath "$E2E_GAME/")"
 B=30  # width of the bands at the picture's edges searched for axis lines
+# The axis lines are drawn unlit in their own colours, lighting on or off.
+declare -A LINE_COLOUR=([red]=ff0000 [green]=00ff00 [blue]=0000ff)
 
 start_view() {  # settings lines...: starts the program with them, focus on the view
   e2e_ini "[GENERAL]" "$GAME_KEY" "$@"
@@ -36,7 +38,7 @@ expect_bands() {
   shift 2
   for spec in "$@"; do
     IFS=: read -r where kind want <<<"$spec"
-    n=$(band "$file" "$where" "$kind")
+    n=$(band "$file" "$where" "${LINE_COLOUR[$kind]}")
     check "$desc: $kind line at the $where edge: $want" "$want" \
       "$([ "${n:-0}" -gt 0 ] 2>/dev/null && echo yes || echo no)"
   done
@@ -88,6 +90,34 @@ drv command "$VIEW_MAIN" 40016
 sleep 0.3
 solid=$(view_shot)
 check "wireframe off: the corners hold the background again" "$BG $BG $BG $BG" "$(shot corners "$solid" 2>&1)"
+check "wireframe off: the lit picture of the start again" "0" "$(shot diff "$home" "$solid" 2>&1)"
+
+# Lighting off changes the model's picture; wireframe on and off leaves it off; on again gives
+# the start picture.
+drv command "$VIEW_MAIN" 40013
+sleep 0.3
+unlit=$(view_shot)
+check "lighting off: the model's picture changes" "yes" \
+  "$([ "$(shot diff "$home" "$unlit" 2>&1)" != 0 ] && echo yes || echo no)"
+drv command "$VIEW_MAIN" 40016
+drv command "$VIEW_MAIN" 40016
+sleep 0.3
+check "lighting off, wireframe on and off: lighting stays off" "0" "$(shot diff "$unlit" "$(view_shot)" 2>&1)"
+drv command "$VIEW_MAIN" 40013
+sleep 0.3
+check "lighting on again: the start picture" "0" "$(shot diff "$home" "$(view_shot)" 2>&1)"
+
+# Dim textures: the model darker; switched back, the start picture.
+drv command "$VIEW_MAIN" 40031
+sleep 0.3
+dim=$(view_shot)
+bright_mean=$(shot mean "$home" "$x0" "$y0" $((x1 + 1)) $((y1 + 1)) $BG)
+dim_mean=$(shot mean "$dim" "$x0" "$y0" $((x1 + 1)) $((y1 + 1)) $BG)
+check "dim textures: the model darker" "yes" \
+  "$(python3 -c "print('yes' if float('$dim_mean') < float('$bright_mean') else 'no: $dim_mean >= $bright_mean')" 2>&1)"
+drv command "$VIEW_MAIN" 40031
+sleep 0.3
+check "dim textures off: the start picture" "0" "$(shot diff "$home" "$(view_shot)" 2>&1)"
 check "default run: exit code" "0" "$(view_exit)"
 
 # --- Background colour, axis lines and wireframe from the settings file -------------------

@@ -11,6 +11,8 @@
                                          green, blue (that channel at least 200, the others at
                                          most 80), grey (equal channels from 64 to 224), an
                                          exact rrggbb, or not-rrggbb
+  shot.py mean FILE X0 Y0 X1 Y1 RRGGBB   mean of R + G + B over the pixels of the box that are
+                                         not of the colour RRGGBB ("none" when there are none)
   shot.py diff A B                       number of pixels that differ
   shot.py psnr REF TEST                  peak signal-to-noise ratio of TEST against REF in dB
 """
@@ -143,6 +145,14 @@ def main(argv):
         x1, y1 = min(x1, img.width), min(y1, img.height)
         match = matcher(args[5])
         print(sum(1 for y in range(y0, y1) for x in range(x0, x1) if match(img.at(x, y))))
+    elif cmd == "mean":
+        img = load(args[0])
+        x0, y0, x1, y1 = (int(a) for a in args[1:5])
+        bg = colour(args[5])
+        px = [img.at(x, y) for y in range(max(y0, 0), min(y1, img.height))
+              for x in range(max(x0, 0), min(x1, img.width))]
+        px = [p for p in px if p != bg]
+        print("none" if not px else "%.2f" % (sum(sum(p) for p in px) / len(px)))
     elif cmd == "diff":
         a, b = load(args[0]), load(args[1])
         if (a.width, a.height) != (b.width, b.height):
