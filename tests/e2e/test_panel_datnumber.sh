@@ -13,8 +13,7 @@ p=$(e2e_panel_ready "$w")
 id() { drv child "$p" "$1"; }
 race=$(id 3500)
 
-drv command "$w" 40011
-drv send "$w" 0 0 0 >/dev/null
+drv send "$w" 0x0111 40011 0 >/dev/null   # WM_COMMAND, synchronous: nothing modal
 check "checked: the race list keeps its text until refilled" "Hume-M" "$(drv cb-text "$race" 0)"
 check "checked: a part list keeps its texts until refilled" \
   "$(e2e_part_rows 3700 | e2e_row_texts)" "$(e2e_rows "$(id 3700)")"
@@ -46,8 +45,7 @@ check "PC mode: the race rows with their numbers" "1-27-82:Hume-M
 1-51-89:Mithra
 1-56-59:Galka" "$(e2e_rows "$race")"
 
-drv command "$w" 40011
-drv send "$w" 0 0 0 >/dev/null
+drv send "$w" 0x0111 40011 0 >/dev/null   # WM_COMMAND, synchronous: nothing modal
 check "unchecked: the numbers stay until the next fill" "1-27-82:Hume-M" "$(drv cb-text "$race" 0)"
 drv send "$(id 3100)" $BM_CLICK 0 0 >/dev/null
 check "unchecked: labels again at the next fill" "$(e2e_npc_rows | e2e_row_texts)" "$(e2e_rows "$race")"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The model file-id display in NPC mode: keypad + and - (posted keys, real keys with Ctrl, the
+# The model file-id display in NPC mode: keypad + and - (sent keys, real keys with Ctrl, the
 # up-down's arrows) step to the next NPC id that has a model, wrapping at 1300 and 2799 and
 # skipping ids without a mesh or without a file; with no file table a step ends at once.
 source "$(dirname "$0")/lib.sh"
@@ -41,16 +41,17 @@ start_npc() {  # start_npc INI-LINES...: starts in NPC mode, sets w, p, display,
   display=$(drv child "$p" 3300) label=$(e2e_dat_label "$p")
 }
 shown() { echo "$(drv text "$display") $(drv text "$label")"; }
-post_key() { drv post "$display" $WM_KEYDOWN "$1" 0; drv send "$display" 0 0 0 >/dev/null; }
+# The key goes to the display as the panel sends it (synchronous: nothing modal follows).
+send_key() { drv send "$display" $WM_KEYDOWN "$1" 0 >/dev/null; }
 
-# 1. The NPC list's row 0 (Golem, 1300) is shown; posted keypad keys step through the models.
+# 1. The NPC list's row 0 (Golem, 1300) is shown; keypad keys step through the models.
 start_npc "[GENERAL]" "FFXIPath=$GAME"
 check "start: the NPC list's first row loaded" "$(model_of 1300)" "$(shown)"
 check "the demo has the models the steps below rely on" "1300 1302 1310 1500 1501 2799" \
   "$(echo "$MODELS" | awk '{ print $1 }' | xargs)"
 cur=1300 seq_want="" seq_got=""
 for i in 1 2 3 4 5 6 7; do
-  post_key $VK_ADD
+  send_key $VK_ADD
   cur=$(next_model "$cur" 1)
   seq_want+="$(model_of "$cur"), " seq_got+="$(shown), "
 done
@@ -59,13 +60,13 @@ check "keypad +: up through the models, 1301 (no mesh) and 1303 (no file) skippe
 check "a step refills the motion-type list with the NPC row" "-------" "$(e2e_rows "$(drv child "$p" 4600)")"
 seq_want="" seq_got=""
 for i in 1 2 3 4 5 6 7; do
-  post_key $VK_SUBTRACT
+  send_key $VK_SUBTRACT
   cur=$(next_model "$cur" -1)
   seq_want+="$(model_of "$cur"), " seq_got+="$(shown), "
 done
 check "keypad -: down through the models, 1300 wraps to 2799" "$seq_want" "$seq_got"
 before=$(shown)
-post_key $VK_RETURN
+send_key $VK_RETURN
 check "any other key does nothing" "$before" "$(shown)"
 
 # 2. Real input: the up-down's arrows, and keypad keys with and without Ctrl in the display.
@@ -102,16 +103,19 @@ real_key ctrl KP_Subtract
 check "Ctrl+keypad - at 1310: 1210 wraps to 2799" "$(model_of 2799)" "$(shown)"
 
 # 3. A DAT that cannot be read while searching leaves slot 0 as it was; slot 0 still holds a
-#    mesh, so the search ends there and the display keeps the old id; the read is logged.
-post_key $VK_SUBTRACT; post_key $VK_SUBTRACT; post_key $VK_SUBTRACT; post_key $VK_SUBTRACT
+#    mesh, so the search ends there and the display keeps the old id; the motion list is then
+#    built for the id the search ended on.
+send_key $VK_SUBTRACT; send_key $VK_SUBTRACT; send_key $VK_SUBTRACT; send_key $VK_SUBTRACT
 check "back at 1302" "$(model_of 1302)" "$(shown)"
 rm "$E2E_GAME/ROM/10/3.dat"
 e2e_clear_info "$p"
-post_key $VK_ADD
+send_key $VK_ADD
 check "keypad + at 1302 with the DAT of 1310 unreadable: the display keeps 1302" \
   "$(model_of 1302)" "$(shown)"
-check "the unreadable DAT is logged" "The file ${GAME}ROM\\10\\3.dat could not be found." \
-  "$(drv text "$(drv child "$p" 5500)")"
+# Logged twice: by the slot load and by the motion list built for the id the search ended on.
+unreadable="The file ${GAME}ROM\\10\\3.dat could not be found."
+check "the unreadable DAT is logged by the load and by the motion list" \
+  "$(e2e_info_after "$unreadable" "$unreadable")" "$(drv text "$(drv child "$p" 5500)")"
 drv command "$w" 40001
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 
@@ -122,12 +126,12 @@ cp "$E2E_GAME/ROM/10/4.dat" "$E2E_WORK/sentinel.dat"
 rm "$E2E_GAME"/ROM/10/{0,2,3,4}.dat "$E2E_GAME"/ROM2/1/*.dat
 start_npc "[GENERAL]" "FFXIPath=$GAME"
 check "no NPC DAT with a mesh: nothing shown at start" "****** *-***-***.dat" "$(shown)"
-post_key $VK_ADD
-post_key $VK_SUBTRACT
+send_key $VK_ADD
+send_key $VK_SUBTRACT
 check "no NPC DAT with a mesh: a step returns and leaves the display" "****** *-***-***.dat" "$(shown)"
 # The placeholder text reads as 0: keypad + starts from 1, which wraps to 2799.
 cp "$E2E_WORK/sentinel.dat" "$E2E_GAME/ROM/10/4.dat"
-post_key $VK_ADD
+send_key $VK_ADD
 check "keypad + on the placeholder: from 1, wrapped to 2799" "$(model_of 2799)" "$(shown)"
 drv command "$w" 40001
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
@@ -136,8 +140,8 @@ check "exit with 0" "0" "$(e2e_wait_exit 30)"
 rm -rf "$E2E_GAME" "$E2E_WORK/List" "$E2E_WORK/OriginalList"
 start_npc "[GENERAL]" "FFXIPath=$(e2e_winpath "$E2E_WORK/nowhere/")"
 types=$(e2e_rows "$(drv child "$p" 4600)") npcs=$(e2e_rows "$(drv child "$p" 3500)")
-post_key $VK_ADD
-post_key $VK_SUBTRACT
+send_key $VK_ADD
+send_key $VK_SUBTRACT
 click_updown up
 check "no file table: the display unchanged after the steps" "****** *-***-***.dat" "$(shown)"
 check "no file table: the program still answers" "0" "$(drv send "$w" 0 0 0)"

@@ -34,8 +34,7 @@ check "PC mode: every part list refilled (Hume-F: the fallback row)" "1 1 1 1 1 
 #    the missing Hume-F list files again).
 e2e_clear_info "$p"
 drv send "$pc" $BM_CLICK 0 0 >/dev/null
-drv post "$pc" $WM_KEYDOWN $VK_RETURN 0
-drv send "$pc" 0 0 0 >/dev/null
+drv send "$pc" $WM_KEYDOWN $VK_RETURN 0 >/dev/null
 e2e_check_mode "BM_CLICK and Enter on the checked PC" PC "$p"
 check "no refill from the checked button" " [Controls]" "$(drv text "$info" | head -1)"
 
@@ -57,8 +56,7 @@ check "an NPC pick loads its model (row 2)" "$(e2e_dat_shown $(e2e_npc_rows | se
   "$(shown)"
 
 # 5. Enter on the unchecked "PC" switches like a click.
-drv post "$pc" $WM_KEYDOWN $VK_RETURN 0
-drv send "$pc" 0 0 0 >/dev/null
+drv send "$pc" $WM_KEYDOWN $VK_RETURN 0 >/dev/null
 e2e_check_mode "Enter on the unchecked PC" PC "$p"
 check "Enter on PC: the race list holds the race rows" "$E2E_RACE_ROWS" "$(e2e_rows "$race")"
 check "the remembered PC row survives the switches" "1" "$(drv cb-sel "$race")"
