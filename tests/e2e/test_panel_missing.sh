@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Missing list files and DATs while the part lists refill: the exact Information-box lines, in panel
-# order, the "No list was found." row, and the loads that do happen.
+# order, the "No list was found." row, and the loads that do happen; the list names by race.
 source "$(dirname "$0")/lib.sh"
 e2e_begin panel_missing
 e2e_demo
@@ -66,6 +66,20 @@ for i in $E2E_PART_LISTS; do
 done
 check "no list file at all: two lines per part list in panel order, the oldest dropped" \
   "$(e2e_info_after "${lines[@]}")" "$(drv text "$info")"
+
+# 4. List names by race: the two Tarutaru rows have a Face file each and share every other
+#    file ("Tarutaru_Hd.lst"); a race without any file shows the fallback rows.
+e2e_demo
+printf '28-0,Tarutaru-M face\r\n' >"$E2E_WORK/List/Tarutaru-M_Face.lst"
+printf '28-1,Tarutaru-F face\r\n' >"$E2E_WORK/List/Tarutaru-F_Face.lst"
+printf '28-10,Tarutaru hat\r\n' >"$E2E_WORK/List/Tarutaru_Hd.lst"
+drv pick "$race" 4
+check "Tarutaru-M: its own Face file and the shared Head file" "Tarutaru-M face|Tarutaru hat" \
+  "$(e2e_rows "$(id 3700)")|$(e2e_rows "$(id 3800)")"
+drv pick "$race" 5
+check "Tarutaru-F: its own Face file and the shared Head file" "Tarutaru-F face|Tarutaru hat" \
+  "$(e2e_rows "$(id 3700)")|$(e2e_rows "$(id 3800)")"
+check "Tarutaru-F: no Body file for the shared stem" "No list was found." "$(e2e_rows "$(id 3900)")"
 
 drv command "$w" 40001
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
