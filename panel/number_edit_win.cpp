@@ -15,15 +15,15 @@ class CFILE_ID_WINDOW_HOST : public CFILE_ID_STEP_HOST {
 
   bool ResolveItemFile(CDAT_ITEM& entry) override { return app.ResolveItemFile(entry); }
 
-  // Parses the DAT into a slot of its own, outside the model, so nothing shown changes and a
-  // file that cannot be read is skipped without a message.
+  // Parses the DAT into a slot of its own, outside the model, so nothing shown changes. A file
+  // that cannot be read is reported by the reader and skipped, so the search can step past it.
   bool DatHasModel(const CDAT_ITEM& entry) override {
-    std::string bytes;
-    if (!ReadPanelFile(app.MakeDatPath(entry), bytes)) return false;
+    std::vector<uint8_t> bytes;
+    uint32_t size = 0;
+    if (!app.ReadWholeFile(app.MakeDatPath(entry), bytes, size)) return false;
     CMODEL_SLOT probe;
     probe.Attach(nullptr, SLOT_MODEL, nullptr);
-    probe.LoadDatBytes(bytes.empty() ? nullptr : reinterpret_cast<const uint8_t*>(bytes.data()),
-                       static_cast<uint32_t>(bytes.size()), 0);
+    probe.LoadDatBytes(size ? bytes.data() : nullptr, size, 0);
     return !probe.IsEmpty();
   }
 

@@ -102,20 +102,18 @@ check "keypad - at 1500: 1310" "$(model_of 1310)" "$(shown)"
 real_key ctrl KP_Subtract
 check "Ctrl+keypad - at 1310: 1210 wraps to 2799" "$(model_of 2799)" "$(shown)"
 
-# 3. A DAT that cannot be read while searching leaves slot 0 as it was; slot 0 still holds a
-#    mesh, so the search ends there and the display keeps the old id; the motion list is then
-#    built for the id the search ended on.
+# 3. A DAT that cannot be read while searching is reported and stepped over: the search goes
+#    on to the next id whose DAT holds a mesh, so a missing file never pins the display.
 send_key $VK_SUBTRACT; send_key $VK_SUBTRACT; send_key $VK_SUBTRACT; send_key $VK_SUBTRACT
 check "back at 1302" "$(model_of 1302)" "$(shown)"
 rm "$E2E_GAME/ROM/10/3.dat"
 e2e_clear_info "$p"
 send_key $VK_ADD
-check "keypad + at 1302 with the DAT of 1310 unreadable: the display keeps 1302" \
-  "$(model_of 1302)" "$(shown)"
-# Logged twice: by the slot load and by the motion list built for the id the search ended on.
+check "keypad + at 1302 with the DAT of 1310 unreadable: steps over it to 1500" \
+  "$(model_of 1500)" "$(shown)"
 unreadable="The file ${GAME}ROM\\10\\3.dat could not be found."
-check "the unreadable DAT is logged by the load and by the motion list" \
-  "$(e2e_info_after "$unreadable" "$unreadable")" "$(drv text "$(drv child "$p" 5500)")"
+check "the unreadable DAT is reported once" \
+  "$(e2e_info_after "$unreadable")" "$(drv text "$(drv child "$p" 5500)")"
 drv command "$w" 40001
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 
