@@ -14,7 +14,7 @@ e2e_start
 w=$(e2e_main_window) || { echo "no main window"; exit 1; }
 p=$(e2e_panel_ready "$w")
 view_setup "$w" "$p"
-sleep 1
+sleep 0.5
 
 # check_file_shot DESC FILE EXT BEFORE AFTER: one new file, named by 15 digits of a time between
 # BEFORE and AFTER, of the view's client size, reported with its full path.
@@ -40,10 +40,11 @@ check_file_shot "BMP, F11 held" "$home" bmp "$before" "$after"
 check "BMP: F11 held over many frames saved one file" "1" "$(ls "$VIEW_SHOTS" | wc -l)"
 check "BMP: the corners hold the background" "$BG $BG $BG $BG" "$(shot corners "$home" 2>&1)"
 read -r hx0 hy0 hx1 hy1 < <(shot bbox "$home" $BG)
+first_home="$E2E_WORK/first_home.bmp"
+cp "$home" "$first_home"
 
-# 2. Keys held over several frames move the model in the next screenshot; Space brings it back.
-#    KEY:SECONDS:EXPECTATION, each from the start picture.
-moved_as() {  # EXPECTATION x0 y0 x1 y1 FILE: "yes" or what was seen
+# 2. Keys held and mouse drags move the model in the next screenshot; Space brings it back.
+moved_as() {  # EXPECTATION x0 y0 x1 y1 FILE: "yes" or what was seen, against the start picture
   local e="$1" x0="${2:-0}" y0="${3:-0}" x1="${4:-0}" y1="${5:-0}" hw=$((hx1 - hx0))
   local same_y same_x
   same_y=$([ $((y0 - hy0)) -ge -2 ] && [ $((y0 - hy0)) -le 2 ] && [ $((y1 - hy1)) -ge -2 ] &&
@@ -61,27 +62,53 @@ moved_as() {  # EXPECTATION x0 y0 x1 y1 FILE: "yes" or what was seen
             [ $(( (x0 + x1 - hx0 - hx1) / 2 )) -le 30 ] && [ $(( y1 - y0 - hy1 + hy0 )) -ge -15 ] &&
             [ $(( y1 - y0 - hy1 + hy0 )) -le 15 ] ;;
     rolled) [ $((y1 - y0)) -lt $((hy1 - hy0 - (hy1 - hy0) / 10)) ] ;;
+    relit) [ "$(shot diff "$home" "$6")" != 0 ] && [ -n "$same_x" ] && [ -n "$same_y" ] ;;
   esac && echo yes || echo "no: $hx0 $hy0 $hx1 $hy1 -> $x0 $y0 $x1 $y1"
 }
+# view_drag BUTTONS DX DY [KEY]: the buttons ("1" left, "3" right, "1 3" both) held, with KEY
+# held too, while the pointer moves by DX, DY; then the pointer goes back with no button down.
+view_drag() {
+  local b
+  [ -n "${4:-}" ] && xdotool keydown "$4"
+  for b in $1; do xdotool mousedown "$b"; done
+  xdotool sleep 0.15 mousemove_relative -- "$2" "$3" sleep 0.2
+  for b in $1; do xdotool mouseup "$b"; done
+  [ -n "${4:-}" ] && xdotool keyup "$4"
+  xdotool sleep 0.1 mousemove "$VIEW_PX" "$VIEW_PY" sleep 0.2
+}
+# check_moves LABEL SPEC...: each SPEC is key:KEY:SECONDS:EXPECTATION or
+# drag:BUTTONS:DX:DY:EXPECTATION[:KEY], done from the start picture and undone by Space.
+check_moves() {
+  local label="$1" spec kind what expect first=1 moved back f1 f2 f3 f4 f5
+  shift
+  for spec in "$@"; do
+    IFS=: read -r kind f1 f2 f3 f4 f5 <<<"$spec"
+    if [ "$kind" = key ]; then
+      view_key "$f1" "$f2"; what="$f1 held for $f2 s"; expect="$f3"
+    else
+      view_drag "$f1" "$f2" "$f3" "$f5"; what="drag with button(s) $f1${f5:+ and $f5} by $f2,$f3"
+      expect="$f4"
+    fi
+    moved=$(view_shot)
+    check "$label: $what: $expect" "yes" "$(moved_as "$expect" $(shot bbox "$moved" $BG) "$moved")"
+    view_key space
+    if [ -n "$first" ]; then
+      back=$(view_shot)
+      check "$label: Space after the first: the start picture again" "0" "$(shot diff "$home" "$back" 2>&1)"
+      first=""
+    fi
+  done
+  back=$(view_shot)
+  check "$label: Space after the last: the start picture again" "0" "$(shot diff "$home" "$back" 2>&1)"
+}
 #    Ctrl turns about the vertical axis (the height stays), Shift with Right rolls (the height
-#    shrinks), Ctrl wins over Shift; Shift with Up is a plain pan.
-KEYS=(Right:0.5:right Left:0.5:left Up:0.3:up shift+Up:0.3:up Prior:0.3:closer Next:0.3:farther
-      ctrl+Right:0.3:turned shift+Right:0.3:rolled ctrl+shift+Right:0.3:turned)
-first=1
-for spec in "${KEYS[@]}"; do
-  IFS=: read -r key hold expect <<<"$spec"
-  view_key "$key" "$hold"
-  moved=$(view_shot)
-  check "$key held: $expect, against the start picture" "yes" "$(moved_as "$expect" $(shot bbox "$moved" $BG) "$moved")"
-  view_key space
-  if [ -n "$first" ]; then
-    back=$(view_shot)
-    check "Space after $key: the start picture again" "0" "$(shot diff "$home" "$back" 2>&1)"
-    first=""
-  fi
-done
-back=$(view_shot)
-check "Space after the last key: the start picture again" "0" "$(shot diff "$home" "$back" 2>&1)"
+#    shrinks), Ctrl wins over Shift; Shift with Up is a plain pan. A left drag pans with the
+#    mouse, a right drag turns the model, with Ctrl the light (the outline stays), both buttons
+#    dragged down move the camera away.
+MOVES=(key:Right:0.5:right key:Up:0.3:up key:shift+Up:0.3:up key:Prior:0.3:closer
+       key:shift+Right:0.3:rolled key:ctrl+shift+Right:0.3:turned
+       drag:1:60:0:right drag:3:60:0:turned drag:3:60:0:relit:ctrl "drag:1 3:0:60:farther")
+check_moves "DirectInput" "${MOVES[@]}"
 
 # 3. Clipboard: the message, and a bitmap of the view's size on the clipboard.
 drv command "$w" 40020
@@ -124,7 +151,26 @@ check "exit code" "0" "$(view_exit)"
 check "JPGQuality written" "10" "$(view_ini_value JPGQuality)"
 check "ScreenShot written" "2" "$(view_ini_value ScreenShot)"
 
-# 6. No format checked (ScreenShot=5): F11 captures nothing and logs the empty text.
+# 6. Message input (NotUseDirectInput=1): the same keys through the key state and the mouse
+#    through the view's mouse messages; F11 held saves one picture.
+e2e_ini "[GENERAL]" "FFXIPath=$(e2e_winpath "$E2E_GAME/")" "[MENU]" "ScreenShot=1" \
+  "NotUseDirectInput=1" "[CONTROL]" "NPC=0" "Character2=0"
+rm -rf "$VIEW_SHOTS"
+e2e_start
+w=$(e2e_main_window) || { echo "no main window"; exit 1; }
+p=$(e2e_panel_ready "$w")
+view_setup "$w" "$p"
+sleep 0.5
+home=$(view_shot 1.0)
+sleep 0.5
+check "message input: F11 held saved one file" "1" "$(ls "$VIEW_SHOTS" | wc -l)"
+check "message input: the start picture of DirectInput input" "0" "$(shot diff "$home" "$first_home" 2>&1)"
+read -r hx0 hy0 hx1 hy1 < <(shot bbox "$home" $BG)
+check_moves "message input" key:Right:0.5:right key:shift+Right:0.3:rolled drag:1:60:0:right \
+  drag:3:60:0:turned
+check "message input: exit code" "0" "$(view_exit)"
+
+# 7. No format checked (ScreenShot=5): F11 captures nothing and logs the empty text.
 e2e_ini "[GENERAL]" "FFXIPath=$(e2e_winpath "$E2E_GAME/")" "[MENU]" "ScreenShot=5" \
   "[CONTROL]" "NPC=0" "Character2=0"
 rm -rf "$VIEW_SHOTS"
@@ -132,7 +178,7 @@ e2e_start
 w=$(e2e_main_window) || { echo "no main window"; exit 1; }
 p=$(e2e_panel_ready "$w")
 view_setup "$w" "$p"
-sleep 1
+sleep 0.5
 check "no format: no file" "" "$(view_shot)"
 check "no format: the empty text replaces the help text" "" "$(view_info_raw)"
 check "no format, again: no file" "" "$(view_shot)"

@@ -48,21 +48,22 @@ print(d.decode("latin-1").replace("\r", "\\r").replace("\n", "\\n"))'
 # view_now: the local time as the 15-digit screenshot stamp (year to tenth of a second).
 view_now() { local t; t=$(date +%Y%m%d%H%M%S%N); echo "${t:0:15}"; }
 
-# view_shot [HOLD]: F11 held for HOLD seconds (0.2 by default); waits (10 s at most) until the
-# Information box has a new text, then prints the files that appeared under "ScreenShot\" (one
-# path a line, none for the clipboard).
+# view_shot [HOLD]: F11 held for HOLD seconds (0.2 by default); waits (10 s at most) until a new
+# file (not "temp.bmp") is under "ScreenShot\" or else the Information box has a new text, then
+# prints the new files (one path a line, none for the clipboard).
 view_shot() {
-  local before files_before i
+  local before files_before new i
   before=$(view_info_raw | md5sum)
-  files_before=$(ls "$VIEW_SHOTS" 2>/dev/null)
+  files_before=$(ls "$VIEW_SHOTS" 2>/dev/null | sort)
   xdotool keydown F11 sleep "${1:-0.2}" keyup F11
-  for i in $(seq 1 100); do
-    [ "$(view_info_raw | md5sum)" != "$before" ] && break
-    sleep 0.1
+  for i in $(seq 1 200); do
+    new=$(comm -13 <(echo "$files_before") <(ls "$VIEW_SHOTS" 2>/dev/null | sort) | grep -vx temp.bmp)
+    [ -n "$new" ] && break
+    if [ $((i % 5)) = 0 ] && [ "$(view_info_raw | md5sum)" != "$before" ]; then break; fi
+    sleep 0.05
   done
-  sleep 0.2
-  comm -13 <(echo "$files_before" | sort) <(ls "$VIEW_SHOTS" 2>/dev/null | sort) |
-    sed "s|^|$VIEW_SHOTS/|"
+  sleep 0.1
+  comm -13 <(echo "$files_before") <(ls "$VIEW_SHOTS" 2>/dev/null | sort) | sed "s|^|$VIEW_SHOTS/|"
 }
 
 # view_winpath FILE: the program's own full path of a file in the program folder.
