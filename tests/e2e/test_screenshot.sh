@@ -105,7 +105,7 @@ check_moves() {
 #    shrinks), Ctrl wins over Shift; Shift with Up is a plain pan. A left drag pans with the
 #    mouse, a right drag turns the model, with Ctrl the light (the outline stays), both buttons
 #    dragged down move the camera away.
-MOVES=(key:Right:0.5:right key:Up:0.3:up key:shift+Up:0.3:up key:Prior:0.3:closer
+MOVES=(key:Right:0.5:right key:Up:0.4:up key:shift+Up:0.4:up key:Prior:0.3:closer
        key:shift+Right:0.3:rolled key:ctrl+shift+Right:0.3:turned
        drag:1:60:0:right drag:3:60:0:turned drag:3:60:0:relit:ctrl "drag:1 3:0:60:farther")
 check_moves "DirectInput" "${MOVES[@]}"
