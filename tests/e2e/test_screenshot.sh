@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# F11 screenshots of the 3-D view on the demo race: BMP file name, time, size and message; the
-# arrow-key pan and the reset seen in them; the clipboard bitmap; JPG files at two qualities.
+# F11 screenshots of the 3-D view on the demo race: BMP file name, time, size and message; held
+# keys and mouse drags seen in the pictures and undone by Space, in DirectInput and in message
+# input; the clipboard bitmap; JPG files at two qualities; no format checked.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/tools/view.sh"
 e2e_begin screenshot
