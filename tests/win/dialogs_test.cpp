@@ -9,6 +9,7 @@
 #include "app/app_object.h"
 #include "app/menu_ids.h"
 #include "panel/dialog_ids.h"
+#include "mqo/backup_ids.h"
 #include "panel/dialog_logic.h"
 #include "panel/dialogs.h"
 
@@ -280,6 +281,8 @@ TEST_F(DialogFixture, DialogTemplatesOpenWithTheirControls) {
       {0, &app.setNameDialog, DLG_SETITEMNAME, "Save Model Set",
        {{IDC_SETITEMNAME_EDIT, "Edit", ""}}},
       {0, &app.mqoPartDialog, DLG_MQO, "Convert DAT to MQO", {{IDC_MQO_LIST, "ListBox", nullptr}}},
+      {IDM_RESTORE_BACKUP, nullptr, "IDD_DIALOG_BACKUP", "Restore DAT from Backup",
+       {{IDC_BACKUP_LIST, "ListBox", nullptr}, {IDC_BACKUP_PATH, "Static", "No file is selected."}}},
   };
   for (const Case& c : cases) {
     std::vector<Step> steps = {
@@ -309,9 +312,6 @@ TEST_F(DialogFixture, DialogTemplatesOpenWithTheirControls) {
     }
     EXPECT_EQ(result, 0) << c.resource;
   }
-  // The restore command opens nothing here.
-  EXPECT_EQ(app.RunMenuDialog(IDM_RESTORE_BACKUP), 0);
-  EXPECT_EQ(FindThreadDialog(nullptr), nullptr);
 }
 
 // The texts with quotes and backslashes come through the resource compiler intact.
