@@ -10,15 +10,22 @@ kestrune_wine_vars() {
   export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
 }
 
-kestrune_free_display() {
-  local n
-  for n in $(seq 91 199); do
-    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-      echo "$n"
-      return 0
-    fi
+# kestrune_xvfb [EXTRA ARGS]: starts an Xvfb on a display it picks itself (no race between
+# parallel callers); sets KESTRUNE_X_PID and KESTRUNE_X_DISPLAY (":N").
+kestrune_xvfb() {
+  local fdfile
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$fdfile" >/dev/null 2>&1 </dev/null &
+  KESTRUNE_X_PID=$!
+  local i n=""
+  for i in $(seq 1 100); do
+    n=$(tr -dc '0-9' <"$fdfile")
+    [ -n "$n" ] && break
+    sleep 0.1
   done
-  return 1
+  rm -f "$fdfile"
+  [ -n "$n" ] || { echo "Xvfb did not start" >&2; return 1; }
+  KESTRUNE_X_DISPLAY=":$n"
 }
 
 kestrune_wine_up() {
@@ -27,17 +34,9 @@ kestrune_wine_up() {
   kestrune_wine_vars "$dir"
   KESTRUNE_XVFB_PID=""
   if [ "$own_display" = private ] || [ -z "${DISPLAY:-}" ]; then
-    local n
-    n=$(kestrune_free_display) || { echo "no free X display" >&2; return 1; }
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-    KESTRUNE_XVFB_PID=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 1 100); do
-      [ -e "/tmp/.X11-unix/X$n" ] && break
-      sleep 0.1
-    done
-    [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb did not start" >&2; return 1; }
+    kestrune_xvfb || return 1
+    KESTRUNE_XVFB_PID=$KESTRUNE_X_PID
+    export DISPLAY=$KESTRUNE_X_DISPLAY
   fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     timeout 180 wineboot -i </dev/null >/dev/null 2>&1 || true

@@ -74,12 +74,10 @@ wine reg delete 'HKLM\SOFTWARE\PlayOnline' /f >/dev/null 2>&1
 
 # 5. No GL: the DirectX failure box, exit 0, the settings file byte-identical.
 cp "$E2E_WORK/Kestrune.ini" "$E2E_WORK/before.ini"
-n=$(kestrune_free_display)
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -extension GLX >/dev/null 2>&1 </dev/null &
-xpid=$!
-sleep 1
+kestrune_xvfb -extension GLX
+xpid=$KESTRUNE_X_PID
 (
-  export DISPLAY=":$n"
+  export DISPLAY=$KESTRUNE_X_DISPLAY
   e2e_start
   box=$(drv wait-dialog Error 30000)
   check "DirectX failure box" "DirectX 8 failed to initialize." "${box#* }"
