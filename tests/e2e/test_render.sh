@@ -34,10 +34,10 @@ band() {
 }
 # expect_bands DESC FILE "WHERE:KIND:yes|no"...: whether each band holds pixels of its kind.
 expect_bands() {
-  local desc="$1" file="$2" spec n
+  local desc="$1" file="$2" probe n
   shift 2
-  for spec in "$@"; do
-    IFS=: read -r where kind want <<<"$spec"
+  for probe in "$@"; do
+    IFS=: read -r where kind want <<<"$probe"
     n=$(band "$file" "$where" "${LINE_COLOUR[$kind]}")
     check "$desc: $kind line at the $where edge: $want" "$want" \
       "$([ "${n:-0}" -gt 0 ] 2>/dev/null && echo yes || echo no)"

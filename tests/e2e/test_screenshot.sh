@@ -77,13 +77,13 @@ view_drag() {
   [ -n "${4:-}" ] && xdotool keyup "$4"
   xdotool sleep 0.1 mousemove "$VIEW_PX" "$VIEW_PY" sleep 0.2
 }
-# check_moves LABEL SPEC...: each SPEC is key:KEY:SECONDS:EXPECTATION or
+# check_moves LABEL MOVE...: each MOVE is key:KEY:SECONDS:EXPECTATION or
 # drag:BUTTONS:DX:DY:EXPECTATION[:KEY], done from the start picture and undone by Space.
 check_moves() {
-  local label="$1" spec kind what expect first=1 moved back f1 f2 f3 f4 f5
+  local label="$1" move kind what expect first=1 moved back f1 f2 f3 f4 f5
   shift
-  for spec in "$@"; do
-    IFS=: read -r kind f1 f2 f3 f4 f5 <<<"$spec"
+  for move in "$@"; do
+    IFS=: read -r kind f1 f2 f3 f4 f5 <<<"$move"
     if [ "$kind" = key ]; then
       view_key "$f1" "$f2"; what="$f1 held for $f2 s"; expect="$f3"
     else

@@ -193,8 +193,8 @@ class Recorder : public CMODEL_DRAW_TARGET {
 
 TEST_F(Skin, DrawOrderTexturesAndMirroring) {
   uint8_t material[44] = {};
-  auto addPart = [&](uint8_t slot, uint8_t tex, uint8_t hideClass, float spec, bool mirror) {
-    std::memcpy(material + 40, &spec, 4);
+  auto addPart = [&](uint8_t slot, uint8_t tex, uint8_t hideClass, float specular, bool mirror) {
+    std::memcpy(material + 40, &specular, 4);
     material[13] = hideClass;
     CMESH m = mesh;
     m.mirror = mirror ? 1 : 0;
