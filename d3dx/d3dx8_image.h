@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <d3d8.h>
 
+#include <cstdint>
+#include <vector>
+
 #ifndef D3DXIMAGE_FILEFORMAT_DEFINED
 #define D3DXIMAGE_FILEFORMAT_DEFINED
 enum D3DXIMAGE_FILEFORMAT {
@@ -26,5 +29,8 @@ enum D3DXIMAGE_FILEFORMAT {
 HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT DestFormat,
                                       IDirect3DSurface8* pSrcSurface,
                                       const PALETTEENTRY* pSrcPalette, const RECT* pSrcRect);
+
+// Writes a whole file for the image writers of this layer; a failed write leaves no file.
+bool D3DXWriteImageFile(const char* path, const std::vector<uint8_t>& bytes);
 
 #endif

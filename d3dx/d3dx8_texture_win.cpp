@@ -1,5 +1,6 @@
 // D3DXSaveTextureToFileA, D3DXGetImageInfoFromFileA, D3DXCreateTextureFromFileA.
 #include "d3dx/d3dx8_texture.h"
+#include "d3dx/d3dx8_image.h"
 
 #include <cstdint>
 #include <cstring>
@@ -28,20 +29,6 @@ bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes) {
   CloseHandle(file);
   if (!ok) bytes.clear();
   return ok;
-}
-
-bool WriteFileBytes(const char* path, const std::vector<uint8_t>& bytes) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  const BOOL closed = CloseHandle(file);
-  if (!ok || !closed || written != bytes.size()) {
-    DeleteFileA(path);
-    return false;
-  }
-  return true;
 }
 
 uint32_t Get32(const uint8_t* p) {
@@ -93,7 +80,7 @@ HRESULT WINAPI D3DXSaveTextureToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
   }
   texture->UnlockRect(0);
   if (!ok) return D3DERR_INVALIDCALL;
-  return WriteFileBytes(pDestFile, file) ? D3D_OK : E_FAIL;
+  return D3DXWriteImageFile(pDestFile, file) ? D3D_OK : E_FAIL;
 }
 
 HRESULT WINAPI D3DXGetImageInfoFromFileA(LPCSTR pSrcFile, D3DXIMAGE_INFO* pSrcInfo) {
