@@ -84,11 +84,10 @@ bool CAPP_OBJECT::Initialize(HINSTANCE instance, int showCommand) {
                    clientHeight, !noDirectInput))
     return false;
 
+  // The panel reads ListWidth in the middle of its layout and checks its menu item.
   if (!CreatePanel(*this, instance, clientWidth, clientHeight, [&]() {
         ReadListWidthSetting(store, settings);
-        const bool on = settings.menuChecked[MENU_FLAG_LIST_WIDTH];
-        if (on) CheckMenuItem(mainMenu, IDM_LIST_WIDTH, MF_BYCOMMAND | MF_CHECKED);
-        return on;
+        return settings.menuChecked[MENU_FLAG_LIST_WIDTH];
       }))
     return false;
   UpdateWindow(mainWindow.window);
