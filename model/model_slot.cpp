@@ -6,6 +6,7 @@
 #include "app/common.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
+#include "model/mesh_commands.h"
 
 namespace {
 
@@ -387,19 +388,14 @@ void CMODEL_SLOT::LoadMeshChunk(const CDAT_CHUNK& chunk) {
 
   uint8_t textureIndex = 0;
   uint8_t material[44] = {};
-  uint64_t pos = commandAt;
-  for (;;) {
-    if (!chunk.Has(pos, 4)) break;
-    const uint8_t* c = s + pos;
-    const uint16_t code = ReadU16LE(c);
-    const uint32_t n = ReadU16LE(c + 2);
-    if (code == 0xFFFF) break;
-    if ((code & 0x80F0) == 0x8010) {
-      if (!chunk.Has(pos + 2, 44)) break;
+  CMESH_COMMAND_WALKER walker(chunk, commandAt);
+  CMESH_COMMAND command;
+  while (walker.Next(command)) {
+    const uint8_t* c = command.head;
+    const uint32_t n = command.count;
+    if (IsMaterialCommand(command.code)) {
       std::memcpy(material, c + 2, 44);
-      pos += 4 + 42;
-    } else if ((code & 0x80F0) == 0x8000) {
-      if (!chunk.Has(pos + 2, 16)) break;
+    } else if (IsTextureCommand(command.code)) {
       const size_t limit = textures.size() < MAX_SLOT_TEXTURES ? textures.size() : MAX_SLOT_TEXTURES;
       for (size_t t = 0; t < limit; ++t) {
         if (std::memcmp(textures[t].name, c + 2, 16) == 0) {
@@ -407,10 +403,7 @@ void CMODEL_SLOT::LoadMeshChunk(const CDAT_CHUNK& chunk) {
           break;
         }
       }
-      pos += 4 + 14;
-    } else if (code == 0x0054) {
-      const uint64_t body = 30u * static_cast<uint64_t>(n);
-      if (!chunk.Has(pos + 4, body)) break;
+    } else if (command.code == MESH_COMMAND_TRIANGLES) {
       CMESH_PART part(textureIndex, material);
       part.triangles.resize(n);
       for (uint32_t j = 0; j < n; ++j) {
@@ -423,10 +416,7 @@ void CMODEL_SLOT::LoadMeshChunk(const CDAT_CHUNK& chunk) {
         }
       }
       mesh.parts.push_back(std::move(part));
-      pos += 4 + body;
-    } else if (code == 0x5453) {
-      const uint64_t body = n == 0 ? 30u : 30u + 10u * static_cast<uint64_t>(n - 1);
-      if (!chunk.Has(pos + 4, body)) break;
+    } else if (command.code == MESH_COMMAND_STRIP) {
       CMESH_PART part(textureIndex, material);
       if (n > 0) {
         // Strip vertices: the three of the first record, then one per further record.
@@ -456,14 +446,8 @@ void CMODEL_SLOT::LoadMeshChunk(const CDAT_CHUNK& chunk) {
         }
       }
       mesh.parts.push_back(std::move(part));
-      pos += 4 + body;
-    } else if (code == 0x4353) {
-      pos += 4 + 8 + 20u * static_cast<uint64_t>(n);
-    } else if (code == 0x0043) {
-      pos += 4 + 10u * static_cast<uint64_t>(n);
-    } else {
-      break;
     }
+    // The two skipped record kinds make nothing.
   }
   meshes.push_back(std::move(mesh));
 }

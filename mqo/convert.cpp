@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/common.h"
+#include "model/mesh_commands.h"
 #include "mqo/backup.h"
 
 namespace {
@@ -59,43 +60,17 @@ void AddOffset(uint8_t* at, uint32_t stride, const D3DXVECTOR4& offset) {
 
 bool IsUnit(const D3DXVECTOR4& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
-// The command list of a mesh chunk, walked as the loader walks it. The visitor gets the
-// triangle-list and strip commands (code, n, chunk offset of the head).
+// Visits the triangle-list and strip commands of a mesh chunk's list, walked by the loader's
+// own walker; returns their triangles, as many as the loader makes.
 template <typename VISIT>
 uint32_t WalkCommands(const CDAT_CHUNK& chunk, uint64_t commandAt, VISIT visit) {
   uint32_t triangles = 0;
-  uint64_t pos = commandAt;
-  for (;;) {
-    if (!chunk.Has(pos, 4)) break;
-    const uint8_t* c = chunk.start + pos;
-    const uint16_t code = ReadU16LE(c);
-    const uint32_t n = ReadU16LE(c + 2);
-    if (code == 0xFFFF) break;
-    if ((code & 0x80F0) == 0x8010) {
-      if (!chunk.Has(pos + 2, 44)) break;
-      pos += 4 + 42;
-    } else if ((code & 0x80F0) == 0x8000) {
-      if (!chunk.Has(pos + 2, 16)) break;
-      pos += 4 + 14;
-    } else if (code == 0x0054) {
-      const uint64_t body = 30u * static_cast<uint64_t>(n);
-      if (!chunk.Has(pos + 4, body)) break;
-      visit(code, n, pos);
-      triangles += n;
-      pos += 4 + body;
-    } else if (code == 0x5453) {
-      const uint64_t body = n == 0 ? 30u : 30u + 10u * static_cast<uint64_t>(n - 1);
-      if (!chunk.Has(pos + 4, body)) break;
-      visit(code, n, pos);
-      triangles += n;
-      pos += 4 + body;
-    } else if (code == 0x4353) {
-      pos += 4 + 8 + 20u * static_cast<uint64_t>(n);
-    } else if (code == 0x0043) {
-      pos += 4 + 10u * static_cast<uint64_t>(n);
-    } else {
-      break;
-    }
+  CMESH_COMMAND_WALKER walker(chunk, commandAt);
+  CMESH_COMMAND command;
+  while (walker.Next(command)) {
+    if (command.code != MESH_COMMAND_TRIANGLES && command.code != MESH_COMMAND_STRIP) continue;
+    visit(command.code, command.count, command.position);
+    triangles += command.count;
   }
   return triangles;
 }
@@ -368,7 +343,7 @@ void ApplyMqoToDat(std::vector<uint8_t>& dat, const CVERTEX_OFFSETS& offsets,
     // Texture coordinates, face by face in triangle order.
     WalkCommands(chunk, layout.commandAt, [&](uint16_t code, uint32_t n, uint64_t pos) {
       uint8_t* r = s + pos + 4;
-      if (code == 0x0054) {
+      if (code == MESH_COMMAND_TRIANGLES) {
         for (uint32_t j = 0; j < n && face < faces.size(); ++j, ++face)
           for (int k = 0; k < 6; ++k)
             counts.uvs += UpdateUv(r + 30u * j + 6 + 4 * k, faces[face].uv[k]) ? 1 : 0;
