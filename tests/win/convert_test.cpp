@@ -21,42 +21,12 @@
 #include "mqo/convert.h"
 #include "mqo/convert_win.h"
 #include "mqo/mqo_export.h"
+#include "tests/win/win_test_support.h"
 
 namespace {
 
-// The demo folders written by tools/gamedata/make_gamedata.py (KESTRUNE_GAMEDATA_DIR, a Unix
-// path taken through drive Z:); empty when there is none.
-std::string DemoFolder() {
-  char value[MAX_PATH] = {};
-  const DWORD n = GetEnvironmentVariableA("KESTRUNE_GAMEDATA_DIR", value, sizeof value);
-  std::string dir = n > 0 && n < sizeof value ? value : ".\\gamedata\\";
-  if (!dir.empty() && dir[0] == '/') dir = "Z:" + dir;
-  for (char& ch : dir)
-    if (ch == '/') ch = '\\';
-  if (dir.back() != '\\') dir += '\\';
-  return GetFileAttributesA((dir + "game\\ROM\\27\\82.dat").c_str()) == INVALID_FILE_ATTRIBUTES
-             ? std::string()
-             : dir;
-}
+using namespace wintest;
 
-void DeleteTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      const std::string path = folder + name;
-      SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        DeleteTree(path + "\\");
-      else
-        DeleteFileA(path.c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
 
 bool Exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -115,7 +85,7 @@ class QuietPlatform : public CWIN_CONVERT_PLATFORM {
 class ConvertFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string demo = DemoFolder();
+    const std::string demo = DemoFolder("game\\ROM\\27\\82.dat");
     if (demo.empty()) GTEST_SKIP() << "no demo game folder (tools/gamedata/make_gamedata.py)";
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
@@ -305,55 +275,6 @@ TEST_F(ConvertFiles, DdsTextureReplacesTheDxt3Blocks) {
 // The restore dialog, driven by a thread timer that its modal loop dispatches; commands that
 // open a message box are posted.
 
-using Step = std::function<bool()>;
-struct Script {
-  std::vector<Step> steps;
-  size_t next = 0;
-  int ticks = 0;
-  bool busy = false;
-  bool gaveUp = false;
-};
-Script* g_script = nullptr;
-
-BOOL CALLBACK FindDialogProc(HWND window, LPARAM param) {
-  auto* want = reinterpret_cast<std::pair<const char*, HWND>*>(param);
-  char className[64] = {}, caption[256] = {};
-  GetClassNameA(window, className, sizeof className);
-  GetWindowTextA(window, caption, sizeof caption);
-  if (std::string(className) != "#32770") return TRUE;
-  if (want->first != nullptr && std::string(caption) != want->first) return TRUE;
-  want->second = window;
-  return FALSE;
-}
-HWND FindThreadDialog(const char* caption) {
-  std::pair<const char*, HWND> want(caption, nullptr);
-  EnumThreadWindows(GetCurrentThreadId(), FindDialogProc, reinterpret_cast<LPARAM>(&want));
-  return want.second;
-}
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-  Script& s = *g_script;
-  if (s.busy) return;
-  s.busy = true;
-  if (++s.ticks > 1500) {
-    s.gaveUp = true;
-    while (HWND open = FindThreadDialog(nullptr)) EndDialog(open, 99);
-  } else if (s.next < s.steps.size() && s.steps[s.next]()) {
-    ++s.next;
-  }
-  s.busy = false;
-}
-int RunScripted(const std::function<int()>& show, std::vector<Step> steps) {
-  Script script;
-  script.steps = std::move(steps);
-  g_script = &script;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
-  const int result = show();
-  KillTimer(nullptr, timer);
-  g_script = nullptr;
-  EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
-  EXPECT_EQ(script.next, script.steps.size());
-  return result;
-}
 std::string Text(HWND window) {
   char buffer[1024] = {};
   GetWindowTextA(window, buffer, sizeof buffer);

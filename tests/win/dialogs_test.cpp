@@ -12,77 +12,11 @@
 #include "mqo/backup_ids.h"
 #include "panel/dialog_logic.h"
 #include "panel/dialogs.h"
+#include "tests/win/win_test_support.h"
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------
-// A modal dialog of this thread is driven by a thread timer that the modal loop dispatches: each
-// tick runs the current step of a script until it reports done. Actions that open a nested
-// modal loop (OK that shows a message box) are posted, never sent.
-
-using Step = std::function<bool()>;
-
-struct Script {
-  std::vector<Step> steps;
-  size_t next = 0;
-  int ticks = 0;
-  bool busy = false;
-  bool gaveUp = false;
-};
-Script* g_script = nullptr;
-const int MAX_TICKS = 1500;  // a stuck script closes its dialogs instead of hanging the test
-
-struct FoundWindow {
-  const char* caption;
-  HWND found;
-};
-
-BOOL CALLBACK FindDialogProc(HWND window, LPARAM param) {
-  FoundWindow* want = reinterpret_cast<FoundWindow*>(param);
-  char className[64] = {};
-  GetClassNameA(window, className, sizeof className);
-  if (std::string(className) != "#32770") return TRUE;
-  char caption[256] = {};
-  GetWindowTextA(window, caption, sizeof caption);
-  if (want->caption && std::string(caption) != want->caption) return TRUE;
-  want->found = window;
-  return FALSE;
-}
-
-// A dialog window of this thread with the caption (any dialog for null).
-HWND FindThreadDialog(const char* caption) {
-  FoundWindow want = {caption, nullptr};
-  EnumThreadWindows(GetCurrentThreadId(), FindDialogProc, reinterpret_cast<LPARAM>(&want));
-  return want.found;
-}
-
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-  Script& s = *g_script;
-  if (s.busy) return;
-  s.busy = true;
-  if (++s.ticks > MAX_TICKS) {
-    s.gaveUp = true;
-    while (HWND open = FindThreadDialog(nullptr)) EndDialog(open, 99);
-  } else if (s.next < s.steps.size() && s.steps[s.next]()) {
-    ++s.next;
-  }
-  s.busy = false;
-}
-
-// Runs show() (which opens a modal dialog) while the steps drive it; returns what show returned.
-int RunScripted(const std::function<int()>& show, std::vector<Step> steps) {
-  Script script;
-  script.steps = std::move(steps);
-  g_script = &script;
-  const UINT_PTR timer = SetTimer(nullptr, 0, 10, Tick);
-  EXPECT_NE(timer, 0u);
-  const int result = show();
-  KillTimer(nullptr, timer);
-  g_script = nullptr;
-  EXPECT_FALSE(script.gaveUp) << "the script got stuck at step " << script.next;
-  EXPECT_EQ(script.next, script.steps.size()) << "the dialog ended before the script did";
-  return result;
-}
+using namespace wintest;
 
 Step WaitDialog(const char* caption, HWND& dialog) {
   return [caption, &dialog] {

@@ -14,6 +14,7 @@
 #include "panel/panel_layout.h"
 #include "panel/panel_window.h"
 #include "panel/saved_sets.h"
+#include "tests/win/win_test_support.h"
 
 namespace {
 
@@ -609,31 +610,11 @@ TEST_F(PanelFixture, TabRingMovesTheFocus) {
   for (const TabCase& c : npcRing) press(c);
 }
 
-// The demo game and program folders written by tools/gamedata/make_gamedata.py: the folder
-// named by KESTRUNE_GAMEDATA_DIR (a Unix path is taken through drive Z:), else "gamedata\" in
-// the working directory. Empty when there is none.
-std::string DemoFolder() {
-  char value[MAX_PATH] = {};
-  std::string dir;
-  const DWORD n = GetEnvironmentVariableA("KESTRUNE_GAMEDATA_DIR", value, sizeof value);
-  if (n > 0 && n < sizeof value) {
-    dir = value;
-    if (!dir.empty() && dir[0] == '/') dir = "Z:" + dir;
-    for (char& ch : dir)
-      if (ch == '/') ch = '\\';
-    if (dir.back() != '\\') dir += '\\';
-  } else {
-    dir = ".\\gamedata\\";
-  }
-  const DWORD attributes = GetFileAttributesA((dir + "game\\VTABLE.DAT").c_str());
-  return attributes == INVALID_FILE_ATTRIBUTES ? std::string() : dir;
-}
-
 class PanelOnDemo : public PanelFixture {
  protected:
   void SetUp() override {
     PanelFixture::SetUp();
-    const std::string demo = DemoFolder();
+    const std::string demo = wintest::DemoFolder("game\\VTABLE.DAT");
     if (demo.empty()) GTEST_SKIP() << "no demo game folder (tools/gamedata/make_gamedata.py)";
     app->gameFolder = demo + "game\\";
     app->programFolder = demo + "program\\";

@@ -12,8 +12,11 @@
 #include "app/app_services.h"
 #include "app/common.h"
 #include "app/wnd_object.h"
+#include "tests/win/win_test_support.h"
 
 namespace {
+
+using wintest::DeleteTree;
 
 const char* const SEPARATOR = "\r\n\r\n";
 
@@ -35,22 +38,6 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   ASSERT_EQ(written, bytes.size());
 }
 
-void DeleteTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        DeleteTree(folder + name + "\\");
-      else
-        DeleteFileA((folder + name).c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
 
 // A window object that records what reaches its procedure.
 class RecordingControl : public CWND_OBJECT {
