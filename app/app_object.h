@@ -116,7 +116,10 @@ class CAPP_OBJECT {
   bool SaveEquipmentSet();
   bool DeleteEquipmentSet();
   // Files, folders and DAT paths.
+  // The whole file through the one reader; a failure is reported in the Information box.
   bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size);
+  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size,
+                     uint64_t maxSize);
   std::string MakeDatPath(const CDAT_ITEM& item) const;
   bool ResolveItemFile(CDAT_ITEM& item) const;
   void ResolveItemFileId(CDAT_ITEM& item) const;

@@ -13,6 +13,7 @@
 #include "app/info_text.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
+#include "fileio/whole_file_win.h"
 
 namespace {
 
@@ -188,39 +189,15 @@ bool CAPP_OBJECT::DeleteEquipmentSet() {
 
 bool CAPP_OBJECT::ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
                                 uint32_t& size) {
-  static const DWORD ATTEMPTS[] = {FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_ARCHIVE,
-                                   FILE_ATTRIBUTE_READONLY};
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (DWORD attributes : ATTEMPTS) {
-    file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                       attributes, nullptr);
-    if (file != INVALID_HANDLE_VALUE) break;
-  }
-  if (file == INVALID_HANDLE_VALUE) {
-    ShowInfo(datpath::FileNotFoundText(path).c_str());
-    return false;
-  }
-  // The full size: an unknown or too large size is refused before any allocation.
-  LARGE_INTEGER fullSize;
-  if (!GetFileSizeEx(file, &fullSize) || fullSize.QuadPart < 0 ||
-      !datpath::IsReadableFileSize(static_cast<uint64_t>(fullSize.QuadPart))) {
-    CloseHandle(file);
-    bytes.clear();
-    size = 0;
-    ShowInfo(datpath::FileNotFoundText(path).c_str());
-    return false;
-  }
-  size = static_cast<uint32_t>(fullSize.QuadPart);
-  bytes.resize(size);
-  uint32_t total = 0;
-  while (total < size) {
-    DWORD got = 0;
-    if (!ReadFile(file, bytes.data() + total, size - total, &got, nullptr) || got == 0) break;
-    total += got;
-  }
-  CloseHandle(file);
-  if (total == size) return true;
-  ShowInfo(datpath::FileNotFoundText(path).c_str());
+  return ReadWholeFile(path, bytes, size, fileio::MAX_WHOLE_FILE_SIZE);
+}
+
+bool CAPP_OBJECT::ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                                uint32_t& size, uint64_t maxSize) {
+  const fileio::READ_RESULT result = fileio::ReadWholeFile(path, bytes, maxSize);
+  size = static_cast<uint32_t>(bytes.size());
+  if (result == fileio::READ_RESULT::READ) return true;
+  ShowInfo(fileio::ReadFailureText(path, result).c_str());
   return false;
 }
 

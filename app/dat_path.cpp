@@ -24,12 +24,6 @@ bool ParseBoundedNumber(const std::string& text, int32_t limit, int32_t& out) {
 
 }  // namespace
 
-std::string FileNotFoundText(const std::string& path) {
-  return "The file " + path + " could not be found.";
-}
-
-bool IsReadableFileSize(uint64_t size) { return size <= MAX_WHOLE_FILE_SIZE; }
-
 bool IsDecimalDigits(const std::string& text) {
   if (text.empty()) return false;
   for (char c : text)

@@ -10,9 +10,6 @@
 
 namespace datpath {
 
-// Largest file read whole into memory.
-constexpr uint32_t MAX_WHOLE_FILE_SIZE = 256u * 1024u * 1024u;
-
 // The registry entry that the game's launcher writes.
 static const char* const GAME_REGISTRY_KEY = "SOFTWARE\\PlayOnline\\InstallFolder";
 static const char* const GAME_REGISTRY_VALUE = "0001";
@@ -24,12 +21,6 @@ static const char* const GAME_NOT_FOUND_TEXT =
     "The viewer cannot find Final Fantasy XI installed. If the viewer is placed in the FFXI "
     "folder, it will operate without problem.";
 static const char* const GAME_NOT_FOUND_CAPTION = "Error";
-
-// "The file " + path + " could not be found."
-std::string FileNotFoundText(const std::string& path);
-
-// Whether a file of this size (the full 64-bit size) may be read whole.
-bool IsReadableFileSize(uint64_t size);
 
 // One or more of the characters 0-9 and nothing else.
 bool IsDecimalDigits(const std::string& text);

@@ -30,7 +30,4 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
                                       IDirect3DSurface8* pSrcSurface,
                                       const PALETTEENTRY* pSrcPalette, const RECT* pSrcRect);
 
-// Writes a whole file for the image writers of this layer; a failed write leaves no file.
-bool D3DXWriteImageFile(const char* path, const std::vector<uint8_t>& bytes);
-
 #endif

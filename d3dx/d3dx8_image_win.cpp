@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "fileio/whole_file_win.h"
+
 namespace {
 
 void PutU16(uint8_t* p, uint32_t v) {
@@ -151,20 +153,5 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
     uint8_t* dst = file.data() + 54 + static_cast<size_t>(rowBytes) * (height - 1 - y);
     for (uint32_t x = 0; x < width; ++x) ToBgr(desc.Format, src + bytesPerPixel * x, dst + 3 * x);
   }
-  return D3DXWriteImageFile(pDestFile, file) ? D3D_OK : E_FAIL;
+  return fileio::WriteWholeFile(pDestFile, file) == fileio::WRITE_RESULT::WRITTEN ? D3D_OK : E_FAIL;
 }
-
-bool D3DXWriteImageFile(const char* path, const std::vector<uint8_t>& bytes) {
-  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  const BOOL closed = CloseHandle(file);
-  if (!ok || !closed || written != bytes.size()) {
-    DeleteFileA(path);
-    return false;
-  }
-  return true;
-}
-

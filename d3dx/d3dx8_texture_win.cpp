@@ -6,29 +6,16 @@
 #include <cstring>
 #include <vector>
 
+#include "fileio/whole_file_win.h"
 #include "mqo/texture_files.h"
 
 namespace {
 
 // Files read here are refused above this size.
-const DWORD MAX_IMAGE_FILE = 256u * 1024u * 1024u;
+const uint64_t MAX_IMAGE_FILE = 256u * 1024u * 1024u;
 
 bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes) {
-  bytes.clear();
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD high = 0;
-  const DWORD size = GetFileSize(file, &high);
-  bool ok = size != INVALID_FILE_SIZE && high == 0 && size <= MAX_IMAGE_FILE;
-  if (ok) {
-    bytes.resize(size);
-    DWORD done = 0;
-    ok = size == 0 || (ReadFile(file, bytes.data(), size, &done, nullptr) != 0 && done == size);
-  }
-  CloseHandle(file);
-  if (!ok) bytes.clear();
-  return ok;
+  return fileio::ReadWholeFile(path, bytes, MAX_IMAGE_FILE) == fileio::READ_RESULT::READ;
 }
 
 uint32_t Get32(const uint8_t* p) {
@@ -80,7 +67,7 @@ HRESULT WINAPI D3DXSaveTextureToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
   }
   texture->UnlockRect(0);
   if (!ok) return D3DERR_INVALIDCALL;
-  return D3DXWriteImageFile(pDestFile, file) ? D3D_OK : E_FAIL;
+  return fileio::WriteWholeFile(pDestFile, file) == fileio::WRITE_RESULT::WRITTEN ? D3D_OK : E_FAIL;
 }
 
 HRESULT WINAPI D3DXGetImageInfoFromFileA(LPCSTR pSrcFile, D3DXIMAGE_INFO* pSrcInfo) {

@@ -2,6 +2,7 @@
 
 #include "app/app_object.h"
 #include "app/dat_path.h"
+#include "fileio/whole_file_win.h"
 #include "model/character_model.h"
 #include "mqo/backup_ids.h"
 
@@ -10,67 +11,17 @@ namespace {
 const char* const RESTORE_CONFIRM_SUFFIX = " will be restored. Are you sure?";
 const char* const RESTORE_FAILED_TEXT = "Restoration failed.";
 const char* const RESTORE_DONE_TEXT = "DAT file restored.";
-const char* const TEMPORARY_SUFFIX = ".tmp";
-
-bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const size_t left = bytes.size() - done;
-    const DWORD chunk = left > (1u << 20) ? (1u << 20) : static_cast<DWORD>(left);
-    DWORD written = 0;
-    ok = WriteFile(file, bytes.data() + done, chunk, &written, nullptr) && written == chunk;
-    done += written;
-  }
-  ok = FlushFileBuffers(file) && ok;
-  ok = CloseHandle(file) && ok;
-  return ok;
-}
 
 bool FileHolds(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::vector<uint8_t> back;
-  return ReadFileBytes(path, back) && back == bytes;
+  return fileio::ReadWholeFile(path, back) == fileio::READ_RESULT::READ && back == bytes;
 }
 
 }  // namespace
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes) {
-  bytes.clear();
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(file, &size) && size.QuadPart >= 0 &&
-            datpath::IsReadableFileSize(static_cast<uint64_t>(size.QuadPart));
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-      const size_t left = bytes.size() - done;
-      const DWORD chunk = left > (1u << 20) ? (1u << 20) : static_cast<DWORD>(left);
-      DWORD read = 0;
-      ok = ReadFile(file, bytes.data() + done, chunk, &read, nullptr) && read == chunk;
-      done += read;
-    }
-  }
-  CloseHandle(file);
-  if (!ok) bytes.clear();
-  return ok;
-}
-
 DAT_WRITE_RESULT ReplaceFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (path.empty()) return DAT_WRITE_UNCHANGED;
-  const std::string temporary = path + TEMPORARY_SUFFIX;
-  if (!WriteWholeFile(temporary, bytes) || !FileHolds(temporary, bytes) ||
-      !MoveFileExA(temporary.c_str(), path.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileA(temporary.c_str());
-    return DAT_WRITE_UNCHANGED;
-  }
-  return FileHolds(path, bytes) ? DAT_WRITE_OK : DAT_WRITE_DAMAGED;
+  return fileio::WriteWholeFile(path, bytes) == fileio::WRITE_RESULT::WRITTEN ? DAT_WRITE_OK
+                                                                               : DAT_WRITE_UNCHANGED;
 }
 
 bool MakeBackupOnce(const std::string& datPath, const std::string& backupPath,
@@ -85,7 +36,8 @@ bool MakeBackupOnce(const std::string& datPath, const std::string& backupPath,
   }
   // Kept from an earlier conversion: the first backup stays.
   std::vector<uint8_t> existing;
-  return ReadFileBytes(backupPath, existing) && !existing.empty();
+  return fileio::ReadWholeFile(backupPath, existing) == fileio::READ_RESULT::READ &&
+         !existing.empty();
 }
 
 std::vector<CBACKUP_ENTRY> ListBackups(const std::string& programFolder,
@@ -119,7 +71,7 @@ RESTORE_RESULT RestoreBackup(const CBACKUP_ENTRY& entry, const std::string& prog
   const std::string folder = programFolder + BACKUP_FOLDER_NAME;
   const std::string backupPath = folder + entry.backupFileName;
   std::vector<uint8_t> backup;
-  if (!ReadFileBytes(backupPath, backup)) return RESTORE_FAILED;
+  if (fileio::ReadWholeFile(backupPath, backup) != fileio::READ_RESULT::READ) return RESTORE_FAILED;
   // The DAT as it stands, kept once more; not checked (a missing DAT keeps the old file).
   CopyFileA(entry.datPath.c_str(), (folder + LAST_BACKUP_FILE_NAME).c_str(), FALSE);
   if (ReplaceFileBytes(entry.datPath, backup) == DAT_WRITE_UNCHANGED) return RESTORE_FAILED;

@@ -16,12 +16,8 @@ class CCHARACTER_MODEL;
 
 static const char* const DLG_BACKUP = "IDD_DIALOG_BACKUP";
 
-// The whole file, up to the whole-file size limit; false when it cannot be opened or read.
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
-
-// Writes the bytes to path + ".tmp" beside the file, checks them, and moves that file over the
-// path. The file is either replaced whole or left as it was (DAT_WRITE_UNCHANGED);
-// DAT_WRITE_DAMAGED only when the replaced file does not read back as written.
+// The bytes through the one checked writer: the file is either replaced whole or left as it
+// was (DAT_WRITE_UNCHANGED).
 DAT_WRITE_RESULT ReplaceFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Creates the backup folder and copies the DAT to the backup path unless a file is there. A new

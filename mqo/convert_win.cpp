@@ -9,6 +9,7 @@
 #include "mqo/backup_win.h"
 #include "view/view_window.h"
 #include "d3dx/d3dx8_texture.h"
+#include "fileio/whole_file_win.h"
 
 namespace {
 
@@ -43,7 +44,8 @@ bool CWIN_CONVERT_PLATFORM::ChooseMcdFile(std::string& path) {
 
 bool CWIN_CONVERT_PLATFORM::ReadTextFile(const std::string& path, std::vector<char>& text) {
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(path, bytes)) return false;
+  if (fileio::ReadWholeFile(path, bytes, MQO_MAX_FILE_SIZE) != fileio::READ_RESULT::READ)
+    return false;
   text.assign(bytes.begin(), bytes.end());
   return true;
 }

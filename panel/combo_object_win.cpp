@@ -3,6 +3,7 @@
 
 #include "app/app_object.h"
 #include "app/menu_ids.h"
+#include "fileio/whole_file_win.h"
 #include "panel/list_files.h"
 #include "panel/number_display.h"
 #include "panel/panel_layout.h"
@@ -11,7 +12,9 @@
 namespace {
 
 LIST_FILE_READER PanelFileReader() {
-  return [](const std::string& path, std::string& bytes) { return ReadPanelFile(path, bytes); };
+  return [](const std::string& path, std::string& bytes) {
+    return fileio::ReadWholeFile(path, bytes, LIST_FILE_MAX_SIZE);
+  };
 }
 
 LIST_INFO_SINK InfoSink(CAPP_OBJECT* app) {

@@ -144,10 +144,6 @@ void ParseListText(const std::string& text, uint8_t romSet, const std::string* s
   }
 }
 
-std::string FileNotFoundText(const std::string& path) {
-  return "The file " + path + " could not be found.";
-}
-
 bool LoadList(const std::string& name, const std::string& programFolder,
               const LIST_FILE_READER& read, const LIST_INFO_SINK& info,
               std::vector<CDAT_ITEM>& rows) {
@@ -163,8 +159,9 @@ bool LoadList(const std::string& name, const std::string& programFolder,
     return true;
   }
   std::string bytes;
-  if (!read || !read(src.path, bytes)) {
-    if (info) info(FileNotFoundText(src.path));
+  const fileio::READ_RESULT result = read ? read(src.path, bytes) : fileio::READ_RESULT::MISSING;
+  if (result != fileio::READ_RESULT::READ) {
+    if (info) info(fileio::ReadFailureText(src.path, result));
     return false;
   }
   ParseListText(bytes, src.romSet,

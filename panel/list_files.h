@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/whole_file.h"
 #include "model/dat_item.h"
 
 static const char* const LIST_NAME_NONE = "none";
@@ -56,12 +57,16 @@ CLIST_SOURCE ResolveListName(const std::string& name, const std::string& program
 void ParseListText(const std::string& text, uint8_t romSet, const std::string* sectionHeader,
                    std::vector<CDAT_ITEM>& rows);
 
-// Opens a file and reads it whole; false when it cannot be opened. Reports nothing itself.
-using LIST_FILE_READER = std::function<bool(const std::string& path, std::string& bytes)>;
+// Largest list file read.
+constexpr uint64_t LIST_FILE_MAX_SIZE = 8u * 1024u * 1024u;
+
+// Reads a file whole (at most LIST_FILE_MAX_SIZE bytes). Reports nothing itself.
+using LIST_FILE_READER =
+    std::function<fileio::READ_RESULT(const std::string& path, std::string& bytes)>;
 using LIST_INFO_SINK = std::function<void(const std::string& text)>;
 
-// Appends the rows of a list. True for a built-in list or a file that was opened; false for
-// "none" and for a file that cannot be opened, which is reported through info.
+// Appends the rows of a list. True for a built-in list or a file that was read; false for
+// "none" and for a file that cannot be read, which is reported through info.
 bool LoadList(const std::string& name, const std::string& programFolder,
               const LIST_FILE_READER& read, const LIST_INFO_SINK& info,
               std::vector<CDAT_ITEM>& rows);
@@ -72,9 +77,6 @@ bool LoadList(const std::string& name, const std::string& programFolder,
 std::vector<CDAT_ITEM> LoadRefillRows(uint16_t controlId, uintptr_t wParam, int32_t raceRow,
                                       uint8_t fileTableResult, const std::string& programFolder,
                                       const LIST_FILE_READER& read, const LIST_INFO_SINK& info);
-
-// "The file " + path + " could not be found."
-std::string FileNotFoundText(const std::string& path);
 
 // Appends the single row "No list was found." (ROM set 0) when there is no row.
 void AppendNoListRowIfEmpty(std::vector<CDAT_ITEM>& rows);

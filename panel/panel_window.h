@@ -25,8 +25,6 @@ static const char* const PANEL_FONT_FACE = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56
 // 0 leaves the system font.
 void SetPanelFont(HWND window, uint8_t height);
 
-// Reads a whole file without reporting anything; false when it cannot be opened or read.
-bool ReadPanelFile(const std::string& path, std::string& bytes);
 
 // The right-hand panel (id 2000), a subclassed "STATIC" that receives every control's
 // notifications.

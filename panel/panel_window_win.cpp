@@ -4,7 +4,6 @@
 
 #include "app/app_object.h"
 #include "app/common.h"
-#include "app/dat_path.h"
 #include "app/menu_ids.h"
 #include "mqo/mqo_export_win.h"
 #include "panel/dialog_logic.h"
@@ -20,25 +19,6 @@ void SetPanelFont(HWND window, uint8_t height) {
   if (font != nullptr) SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
-bool ReadPanelFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(file, &size) != 0 && size.QuadPart >= 0 &&
-            datpath::IsReadableFileSize(static_cast<uint64_t>(size.QuadPart));
-  if (ok) {
-    bytes.resize(static_cast<size_t>(size.QuadPart));
-    DWORD done = 0;
-    ok = bytes.empty() ||
-         (ReadFile(file, &bytes[0], static_cast<DWORD>(bytes.size()), &done, nullptr) != 0 &&
-          done == bytes.size());
-  }
-  CloseHandle(file);
-  if (!ok) bytes.clear();
-  return ok;
-}
 
 // ---------------------------------------------------------------------------------------------
 // The panel

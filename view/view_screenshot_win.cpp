@@ -4,7 +4,7 @@
 #include "app/app_object.h"
 #include "app/menu_ids.h"
 #include "d3dx/d3dx8_image.h"
-#include "imgctl/imgctl.h"
+#include "imgctl/imgctl_win.h"
 #include "view/view_math.h"
 #include "view/view_window.h"
 

@@ -129,15 +129,6 @@ TEST(DatPath, ResolveItemFileId) {
   EXPECT_EQ(item.fileId, -1);
 }
 
-TEST(DatPath, TextsAndLimits) {
-  EXPECT_EQ(datpath::FileNotFoundText("C:\\GameVTABLE.DAT"),
-            "The file C:\\GameVTABLE.DAT could not be found.");
-  EXPECT_TRUE(datpath::IsReadableFileSize(0));
-  EXPECT_TRUE(datpath::IsReadableFileSize(256u * 1024u * 1024u));
-  EXPECT_FALSE(datpath::IsReadableFileSize(256u * 1024u * 1024u + 1u));
-  EXPECT_FALSE(datpath::IsReadableFileSize(0x100000000ull));
-}
-
 TEST(DatPath, RegistryValueToFolder) {
   struct Case {
     uint32_t type;

@@ -1,8 +1,8 @@
 // The JPG image module: BMP reader, JPEG encoder (checked with libjpeg as the
-// reference decoder) and the four file operations.
+// reference decoder). The four file operations are tested under Wine.
 #include "imgctl/bmp_reader.h"
-#include "imgctl/imgctl.h"
 #include "imgctl/jpeg_encoder.h"
+#include "tests/unit/image_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,37 +13,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #ifdef KESTRUNE_HAVE_LIBJPEG
 #include <jpeglib.h>
 #endif
 
 namespace {
-
-void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    v[at] = static_cast<uint8_t>(x);
-    v[at + 1] = static_cast<uint8_t>(x >> 8);
-}
-void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
-}
-
-// A test picture: smooth gradients with a few sharp edges.
-RgbImage MakePicture(int w, int h) {
-    RgbImage img;
-    img.width = w;
-    img.height = h;
-    img.pixels.resize(static_cast<size_t>(w) * h * 3);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &img.pixels[(static_cast<size_t>(y) * w + x) * 3];
-            p[0] = static_cast<uint8_t>(x * 255 / (w > 1 ? w - 1 : 1));
-            p[1] = static_cast<uint8_t>(y * 255 / (h > 1 ? h - 1 : 1));
-            p[2] = ((x / 16 + y / 16) % 2) ? 200 : 60;
-        }
-    return img;
-}
 
 RgbImage MakeNoise(int w, int h) {
     RgbImage img;
@@ -56,71 +30,6 @@ RgbImage MakeNoise(int w, int h) {
         b = static_cast<uint8_t>(s >> 24);
     }
     return img;
-}
-
-// Builds a BMP file independently of the reader: BITMAPINFOHEADER (40 bytes),
-// optional bit-field masks, rows padded to 4 bytes.
-std::vector<uint8_t> MakeBmp(const RgbImage& img, int bits, bool topDown, uint32_t compression = 0) {
-    const size_t bpp = bits / 8;
-    const size_t stride = (img.width * bpp + 3) / 4 * 4;
-    const size_t masks = compression == 3 ? 12 : 0;
-    const size_t offset = 14 + 40 + masks;
-    std::vector<uint8_t> f(offset + stride * img.height, 0);
-    f[0] = 'B';
-    f[1] = 'M';
-    Put32(f, 2, static_cast<uint32_t>(f.size()));
-    Put32(f, 10, static_cast<uint32_t>(offset));
-    Put32(f, 14, 40);
-    Put32(f, 18, img.width);
-    Put32(f, 22, static_cast<uint32_t>(topDown ? -img.height : img.height));
-    Put16(f, 26, 1);
-    Put16(f, 28, bits);
-    Put32(f, 30, compression);
-    if (masks) {
-        Put32(f, 54, 0x00FF0000);
-        Put32(f, 58, 0x0000FF00);
-        Put32(f, 62, 0x000000FF);
-    }
-    for (int y = 0; y < img.height; ++y) {
-        const int fileRow = topDown ? y : img.height - 1 - y;
-        for (int x = 0; x < img.width; ++x) {
-            const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * img.width + x) * 3];
-            uint8_t* d = &f[offset + fileRow * stride + x * bpp];
-            d[0] = p[2];
-            d[1] = p[1];
-            d[2] = p[0];
-            if (bpp == 4) d[3] = 0x5A;
-        }
-    }
-    return f;
-}
-
-// Per process, so that test runs at the same time do not share files.
-std::string TempPath(const std::string& name) {
-    return ::testing::TempDir() + "kestrune_imgctl_" + std::to_string(::getpid()) + "_" + name;
-}
-
-void WriteFile(const std::string& path, const std::vector<uint8_t>& data) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(data.data(), 1, data.size(), f), data.size());
-    std::fclose(f);
-}
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::vector<uint8_t> data;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return data;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) data.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return data;
-}
-
-bool FileExists(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f) std::fclose(f);
-    return f != nullptr;
 }
 
 #ifdef KESTRUNE_HAVE_LIBJPEG
@@ -383,73 +292,4 @@ TEST(ImgctlJpeg, NoiseAtExtremeQualitiesDecodes) {
     ASSERT_TRUE(d.ok);
     EXPECT_LT(MeanAbsError(flat, d.image), 1.0);
 #endif
-}
-
-TEST(ImgctlFile, LoadSaveAndLastCallFailed) {
-    const std::string bmpPath = TempPath("in.bmp"), jpgPath = TempPath("out.jpg");
-    RgbImage img = MakePicture(40, 30);
-    WriteFile(bmpPath, MakeBmp(img, 32, false));
-    std::remove(jpgPath.c_str());
-
-    ImgHandle h = ImgLoadBmpFile(bmpPath.c_str());
-    ASSERT_NE(h, nullptr);
-    EXPECT_EQ(ImgLastCallFailed(), 0);
-    EXPECT_NE(ImgSaveJpegFile(jpgPath.c_str(), h, 85, 0), 0);
-    EXPECT_EQ(ImgLastCallFailed(), 0);
-    EXPECT_EQ(ImgLastCallFailed(), 0);  // asking does not change the answer
-
-    // A folder that does not exist: failure, and no file.
-    const std::string badPath = TempPath("no_such_folder/out.jpg");
-    EXPECT_EQ(ImgSaveJpegFile(badPath.c_str(), h, 85, 0), 0);
-    EXPECT_NE(ImgLastCallFailed(), 0);
-    EXPECT_NE(ImgLastCallFailed(), 0);
-    EXPECT_FALSE(FileExists(badPath));
-    ImgFree(h);
-    EXPECT_EQ(ImgLastCallFailed(), 0);
-
-    std::vector<uint8_t> written = ReadFile(jpgPath);
-    ASSERT_GT(written.size(), 4u);
-    EXPECT_EQ(written[0], 0xFF);
-    EXPECT_EQ(written[1], 0xD8);
-    EXPECT_EQ(written[written.size() - 2], 0xFF);
-    EXPECT_EQ(written.back(), 0xD9);
-#ifdef KESTRUNE_HAVE_LIBJPEG
-    Decoded d = Decode(written);
-    ASSERT_TRUE(d.ok);
-    EXPECT_EQ(d.image.width, 40);
-    EXPECT_EQ(d.image.height, 30);
-    EXPECT_LT(MeanAbsError(img, d.image), 4.0);
-#endif
-    std::remove(bmpPath.c_str());
-    std::remove(jpgPath.c_str());
-}
-
-TEST(ImgctlFile, FailuresAreReported) {
-    const std::string missing = TempPath("missing.bmp");
-    std::remove(missing.c_str());
-    EXPECT_EQ(ImgLoadBmpFile(missing.c_str()), nullptr);
-    EXPECT_NE(ImgLastCallFailed(), 0);
-
-    std::vector<uint8_t> bmp = MakeBmp(MakePicture(8, 8), 24, true);
-    const std::string truncated = TempPath("truncated.bmp");
-    bmp.resize(bmp.size() - 10);
-    WriteFile(truncated, bmp);
-    ImgFree(nullptr);
-    EXPECT_EQ(ImgLastCallFailed(), 0);
-    EXPECT_EQ(ImgLoadBmpFile(truncated.c_str()), nullptr);
-    EXPECT_NE(ImgLastCallFailed(), 0);
-
-    const std::string notBmp = TempPath("empty.bmp");
-    WriteFile(notBmp, std::vector<uint8_t>(3, 'B'));
-    EXPECT_EQ(ImgLoadBmpFile(notBmp.c_str()), nullptr);
-    EXPECT_NE(ImgLastCallFailed(), 0);
-
-    ImgFree(nullptr);
-    const std::string out = TempPath("null.jpg");
-    std::remove(out.c_str());
-    EXPECT_EQ(ImgSaveJpegFile(out.c_str(), nullptr, 85, 0), 0);
-    EXPECT_NE(ImgLastCallFailed(), 0);
-    EXPECT_FALSE(FileExists(out));
-    std::remove(truncated.c_str());
-    std::remove(notBmp.c_str());
 }

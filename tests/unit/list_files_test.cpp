@@ -186,9 +186,9 @@ TEST(ListFiles, LoadListReadsAndReports) {
   std::vector<std::string> infos;
   auto read = [&](const std::string& path, std::string& bytes) {
     auto it = files.find(path);
-    if (it == files.end()) return false;
+    if (it == files.end()) return fileio::READ_RESULT::MISSING;
     bytes = it->second;
-    return true;
+    return fileio::READ_RESULT::READ;
   };
   auto info = [&](const std::string& t) { infos.push_back(t); };
 
@@ -211,6 +211,12 @@ TEST(ListFiles, LoadListReadsAndReports) {
   ASSERT_EQ(infos.size(), 2u);
   EXPECT_EQ(infos[0], "The file .\\List\\Hume-M_Hd.lst could not be found.");
   EXPECT_EQ(infos[1], "The file .\\OriginalList\\Hume-M.lst could not be found.");
+  // A file too large to read has its own line.
+  auto tooLarge = [](const std::string&, std::string&) { return fileio::READ_RESULT::TOO_LARGE; };
+  infos.clear();
+  EXPECT_FALSE(LoadList("Galka_Bd.lst", ".\\", tooLarge, info, rows));
+  ASSERT_EQ(infos.size(), 1u);
+  EXPECT_EQ(infos[0], "The file .\\List\\Galka_Bd.lst is too large to be read.");
   AppendNoListRowIfEmpty(rows);
   EXPECT_EQ(Rows(rows), "0|*|*|No list was found.|-2;");
   EXPECT_EQ(RowDisplayText(rows[0], 3800, true), "0-*-*:No list was found.");
@@ -232,9 +238,9 @@ TEST(ListFiles, RefillRowsByModeAndTables) {
   std::vector<std::string> infos;
   auto read = [&](const std::string& path, std::string& bytes) {
     auto it = files.find(path);
-    if (it == files.end()) return false;
+    if (it == files.end()) return fileio::READ_RESULT::MISSING;
     bytes = it->second;
-    return true;
+    return fileio::READ_RESULT::READ;
   };
   auto info = [&](const std::string& t) { infos.push_back(t); };
 

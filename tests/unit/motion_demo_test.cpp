@@ -116,7 +116,10 @@ TEST(MotionDemo, WeaponSkillsPlay) {
     CMOTION_ROWS rows;
     std::vector<std::string> texts;
     rows.RefillWeaponSkills(
-        0, 1, PROGRAM, [](const std::string& path, std::string& bytes) { return ReadFile(Native(path), bytes); },
+        0, 1, PROGRAM, [](const std::string& path, std::string& bytes) {
+            return ReadFile(Native(path), bytes) ? fileio::READ_RESULT::READ
+                                                 : fileio::READ_RESULT::MISSING;
+        },
         [&host](const std::string& text) { host.info.push_back(text); }, false, texts);
     ASSERT_FALSE(texts.empty());
     EXPECT_NE(texts[0], "No list was found.");

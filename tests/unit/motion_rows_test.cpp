@@ -34,9 +34,9 @@ class MotionRows : public ::testing::Test {
     LIST_FILE_READER Reader() {
         return [this](const std::string& path, std::string& bytes) {
             auto it = listFiles.find(path);
-            if (it == listFiles.end()) return false;
+            if (it == listFiles.end()) return fileio::READ_RESULT::MISSING;
             bytes = it->second;
-            return true;
+            return fileio::READ_RESULT::READ;
         };
     }
     LIST_INFO_SINK Info() {

@@ -15,6 +15,7 @@
 #include "d3dx/d3dx8_texture.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
+#include "fileio/whole_file_win.h"
 #include "mqo/backup.h"
 #include "mqo/backup_ids.h"
 #include "mqo/backup_win.h"
@@ -34,7 +35,7 @@ bool Exists(const std::string& path) {
 
 std::vector<uint8_t> Read(const std::string& path) {
   std::vector<uint8_t> bytes;
-  ReadFileBytes(path, bytes);
+  fileio::ReadWholeFile(path, bytes);
   return bytes;
 }
 
@@ -44,7 +45,7 @@ class FileHost : public CMODEL_HOST {
   std::string gameFolder;
   bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
                      uint32_t& size) override {
-    const bool ok = ReadFileBytes(path, bytes);
+    const bool ok = fileio::ReadWholeFile(path, bytes) == fileio::READ_RESULT::READ;
     size = static_cast<uint32_t>(bytes.size());
     return ok;
   }
@@ -180,11 +181,11 @@ TEST_F(ConvertFiles, NoBackupMeansNoWriteAndAFailedWriteLeavesTheDat) {
   EXPECT_EQ(Read(datPath), original);
   DeleteFileA((program + "Backup").c_str());
 
-  // A DAT whose temporary file cannot be made is not touched.
+  // A DAT with the read-only attribute is not replaced.
   platform.errors.clear();
-  ASSERT_TRUE(CreateDirectoryA((datPath + ".tmp").c_str(), nullptr));
+  ASSERT_TRUE(SetFileAttributesA(datPath.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(RunMqoConversion(model, base + ".mcd", platform));
-  RemoveDirectoryA((datPath + ".tmp").c_str());
+  SetFileAttributesA(datPath.c_str(), FILE_ATTRIBUTE_NORMAL);
   EXPECT_EQ(platform.errors, std::vector<std::string>{CONVERT_WRITE_FAILED_TEXT});
   EXPECT_EQ(Read(datPath), original);
 
@@ -192,6 +193,7 @@ TEST_F(ConvertFiles, NoBackupMeansNoWriteAndAFailedWriteLeavesTheDat) {
   EXPECT_EQ(ReplaceFileBytes(root + "none\\1.dat", original), DAT_WRITE_UNCHANGED);
 
   // A restore whose backup cannot be read leaves the DAT alone and keeps nothing else.
+  SetFileAttributesA(BackupPath().c_str(), FILE_ATTRIBUTE_NORMAL);
   ASSERT_TRUE(DeleteFileA(BackupPath().c_str()));
   CBACKUP_ENTRY missing;
   ASSERT_TRUE(SplitBackupFileName(missing, "1@27@82.dat"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/whole_file_win.h"
 #include "app/app_object.h"
 #include "app/common.h"
 #include "app/menu_ids.h"
@@ -454,7 +455,7 @@ TEST_F(PanelFixture, WideDropDownOpensFlushWithTheRightEdgeOnce) {
 
 std::string ReadAll(const std::string& path) {
   std::string bytes;
-  ReadPanelFile(path, bytes);
+  fileio::ReadWholeFile(path, bytes);
   return bytes;
 }
 

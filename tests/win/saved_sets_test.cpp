@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/whole_file_win.h"
 #include "app/app_object.h"
 #include "app/common.h"
 #include "panel/dialog_ids.h"
@@ -61,7 +62,7 @@ bool WriteBytes(const std::string& path, const std::string& bytes) {
 
 std::string ReadBytes(const std::string& path) {
   std::string bytes;
-  ReadPanelFile(path, bytes);
+  fileio::ReadWholeFile(path, bytes);
   return bytes;
 }
 

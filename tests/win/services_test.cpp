@@ -198,7 +198,7 @@ TEST_F(ServicesFiles, ReadWholeFilePresentEmptyAndMissing) {
   EXPECT_EQ(Info(), "The file " + folder + " could not be found.");
 }
 
-TEST_F(ServicesFiles, ReadWholeFileRefusesAFileAboveTheCapWithoutReadingIt) {
+TEST_F(ServicesFiles, ReadWholeFileReportsTooLargeAndOutOfMemoryWithoutReading) {
   // A sparse file one byte above 256 MiB.
   const std::string path = folder + "huge.dat";
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -216,7 +216,20 @@ TEST_F(ServicesFiles, ReadWholeFileRefusesAFileAboveTheCapWithoutReadingIt) {
   EXPECT_FALSE(app.ReadWholeFile(path, bytes, size));
   EXPECT_EQ(size, 0u);
   EXPECT_TRUE(bytes.empty());
-  EXPECT_EQ(Info(), "The file " + path + " could not be found.");
+  EXPECT_EQ(Info(), "The file " + path + " is too large to be read.");
+
+  // Within a caller's larger limit but beyond the memory of the process: reported, not thrown.
+  end.QuadPart = 0x7F000000LL;
+  file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(file));
+  CloseHandle(file);
+  app.ShowInfo(nullptr);
+  EXPECT_FALSE(app.ReadWholeFile(path, bytes, size, UINT64_MAX));
+  EXPECT_TRUE(bytes.empty());
+  EXPECT_EQ(Info(), "The file " + path + " could not be read: there is not enough memory.");
 }
 
 // ---------------------------------------------------------------------------------------------

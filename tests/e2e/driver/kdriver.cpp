@@ -15,6 +15,8 @@
 //   cb-rows HWND                       every row of a combo box, one per line (wide text)
 //   pick HWND N                        a user's pick: CB_SETCURSEL, then the LBN_SELCHANGE that the
 //                                      combo box's own drop-down list sends it (synchronous)
+//   hold PATH MS                       opens the file without sharing, prints "held", keeps it
+//                                      open for MS milliseconds (as another program would)
 #include <windows.h>
 
 #include <cstdio>
@@ -143,6 +145,16 @@ int main(int argc, char** argv) {
   };
 
   if (cmd == "idle") return Idle();
+  if (cmd == "hold") {
+    HANDLE file = CreateFileA(arg(2), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    Sleep(Num(arg(3)));
+    CloseHandle(file);
+    return 0;
+  }
   if (cmd == "wait-window") {
     HWND h = WaitTop(opt(2), opt(3), Num(arg(4)));
     if (!h) return 1;

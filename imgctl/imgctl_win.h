@@ -1,8 +1,9 @@
-// Our JPG image module: the four operations of the screenshot's image library.
+// Our JPG image module (Win32): the four operations of the screenshot's image library, files
+// read and written through the program's whole-file reader and writer.
 // Load a BMP file, write it as a JPEG file with a quality byte, tell whether the
 // previous call failed, free the image. Single-threaded use.
-#ifndef KESTRUNE_IMGCTL_IMGCTL_H
-#define KESTRUNE_IMGCTL_IMGCTL_H
+#ifndef KESTRUNE_IMGCTL_IMGCTL_WIN_H
+#define KESTRUNE_IMGCTL_IMGCTL_WIN_H
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "imgctl/imgctl.h"
+#include "imgctl/imgctl_win.h"
 
-#include <cstdio>
 #include <new>
 #include <vector>
 
+#include "fileio/whole_file_win.h"
 #include "imgctl/bmp_reader.h"
 #include "imgctl/jpeg_encoder.h"
 
@@ -19,36 +19,6 @@ bool g_lastCallFailed = false;
 // plus row padding and headers.
 const size_t kMaxBmpFileSize = static_cast<size_t>(kMaxImagePixels) * 4 + (1u << 20);
 
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* data) {
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    bool ok = true;
-    uint8_t chunk[65536];
-    for (;;) {
-        size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        if (n > kMaxBmpFileSize - data->size()) {
-            ok = false;
-            break;
-        }
-        data->insert(data->end(), chunk, chunk + n);
-        if (n < sizeof chunk) {
-            ok = !std::ferror(f);
-            break;
-        }
-    }
-    std::fclose(f);
-    return ok;
-}
-
-bool WriteWholeFile(const char* path, const std::vector<uint8_t>& data) {
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) std::remove(path);
-    return ok;
-}
-
 }  // namespace
 
 ImgHandle ImgLoadBmpFile(const char* path) {
@@ -56,7 +26,8 @@ ImgHandle ImgLoadBmpFile(const char* path) {
     if (!path) return nullptr;
     try {
         std::vector<uint8_t> data;
-        if (!ReadWholeFile(path, &data)) return nullptr;
+        if (fileio::ReadWholeFile(path, data, kMaxBmpFileSize) != fileio::READ_RESULT::READ)
+            return nullptr;
         ImgImage* img = new ImgImage;
         if (!ReadBmpFromMemory(data.data(), data.size(), &img->image)) {
             delete img;
@@ -75,7 +46,7 @@ int ImgSaveJpegFile(const char* path, ImgHandle image, uint32_t quality, uint32_
     try {
         std::vector<uint8_t> jpeg;
         if (!EncodeJpeg(image->image, quality, &jpeg)) return 0;
-        if (!WriteWholeFile(path, jpeg)) return 0;
+        if (fileio::WriteWholeFile(path, jpeg) != fileio::WRITE_RESULT::WRITTEN) return 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }

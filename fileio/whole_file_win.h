@@ -1,0 +1,33 @@
+// The program's one whole-file reader and one whole-file writer (Win32). Every file the program
+// reads whole or writes goes through these two.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fileio/whole_file.h"
+
+namespace fileio {
+
+// Reads the whole file into bytes (emptied first, and left empty on any result but READ).
+// The file is opened for reading, shared for reading. A file larger than maxSize is not read.
+READ_RESULT ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                          uint64_t maxSize = MAX_WHOLE_FILE_SIZE);
+READ_RESULT ReadWholeFile(const std::string& path, std::string& bytes,
+                          uint64_t maxSize = MAX_WHOLE_FILE_SIZE);
+
+// Replaces or creates the file with exactly these bytes: they are written to a new temporary
+// file in the same folder, flushed, closed and read back, and only then moved over the file.
+// On any failure the temporary file is deleted and the file is left as it was. A file with the
+// read-only attribute is refused, not replaced.
+WRITE_RESULT WriteWholeFile(const std::string& path, const void* data, size_t size);
+inline WRITE_RESULT WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return WriteWholeFile(path, bytes.data(), bytes.size());
+}
+inline WRITE_RESULT WriteWholeFile(const std::string& path, const std::string& bytes) {
+  return WriteWholeFile(path, bytes.data(), bytes.size());
+}
+
+}  // namespace fileio
