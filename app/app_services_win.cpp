@@ -216,7 +216,7 @@ void CAPP_OBJECT::ResolveItemFileId(CDAT_ITEM& item) const {
 uint8_t CAPP_OBJECT::LoadFileTable() {
   fileTable.SetOwner(this).SetReader(
       [this](const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size) {
-        return ReadWholeFile(path, bytes, size);
+        return ReadWholeFile(path, bytes, size, CFILE_TABLE::MAX_FILE_SIZE);
       });
   fileTableResult = fileTable.Load(gameFolder);
   return fileTableResult;

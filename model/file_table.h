@@ -23,6 +23,9 @@ class CFILE_TABLE {
   static constexpr uint8_t LOAD_ROM = 1;       // the ROM tables only
   static constexpr uint8_t LOAD_ROM_ROM2 = 2;  // the ROM and ROM2 tables
 
+  // Largest table file read: 16 Mi ids, far beyond the game's, whose tables the arrays below
+  // then hold in 48 MiB.
+  static constexpr uint64_t MAX_FILE_SIZE = 16u * 1024u * 1024u;
   // Table files, relative to the game folder.
   static const char* const VTABLE_NAME;
   static const char* const FTABLE_NAME;

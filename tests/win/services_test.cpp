@@ -270,6 +270,18 @@ std::string MakeGameFolder(const std::string& parent, const char* name, bool wit
   return game;
 }
 
+// Makes the file sparse, `size` bytes long.
+void MakeSparse(const std::string& path, int64_t size) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(file));
+  CloseHandle(file);
+}
+
 struct ResolveCase {
   int32_t id;
   bool found;
@@ -327,6 +339,28 @@ TEST_F(ServicesFolders, SetGamePathWritesTheKeyAtOnceAndReloadsTheTable) {
   CDAT_ITEM item;
   item.fileId = 0;
   EXPECT_FALSE(app.ResolveItemFile(item));
+}
+
+TEST_F(ServicesFolders, TablesBeyondTheirLimitAreReportedNotLoaded) {
+  // Four huge tables once took a second per table and ended the program when memory ran out.
+  const std::string game = MakeGameFolder(folder, "game", true);
+  for (const char* name : {"VTABLE.DAT", "FTABLE.DAT", "ROM2\\VTABLE2.DAT", "ROM2\\FTABLE2.DAT"})
+    MakeSparse(game + name, 256LL * 1024 * 1024);
+  app.ShowInfo(nullptr);
+  app.gameFolder = game;
+  EXPECT_EQ(app.LoadFileTable(), CFILE_TABLE::LOAD_FAILED);
+  EXPECT_EQ(app.fileTable.GetCount(), 0);
+  EXPECT_EQ(Info(), "The file " + game + "VTABLE.DAT is too large to be read.");
+
+  // Only the ROM2 tables too large: the ROM tables load alone, each refusal reported.
+  const std::string other = MakeGameFolder(folder, "other", true);
+  MakeSparse(other + "ROM2\\VTABLE2.DAT", CFILE_TABLE::MAX_FILE_SIZE + 1);
+  MakeSparse(other + "ROM2\\FTABLE2.DAT", CFILE_TABLE::MAX_FILE_SIZE + 1);
+  app.ShowInfo(nullptr);
+  app.gameFolder = other;
+  EXPECT_EQ(app.LoadFileTable(), CFILE_TABLE::LOAD_ROM);
+  EXPECT_EQ(Info(), "The file " + other + "ROM2\\VTABLE2.DAT is too large to be read." +
+                        SEPARATOR + "The file " + other + "ROM2\\FTABLE2.DAT is too large to be read.");
 }
 
 TEST_F(ServicesFolders, FolderTextsAreStoredWithoutControlCharacters) {
@@ -670,3 +704,4 @@ TEST(ServicesHost, ModelHostForwardsToTheApplication) {
 }
 
 }  // namespace
+
