@@ -68,11 +68,30 @@ MQO_READ_RESULT Fail(MQO_READ_STATUS status, size_t index, const std::string& de
   return r;
 }
 
-// An integer text (no point); false for anything else.
-bool ParseInteger(const std::string& text, int32_t& out) {
-  out = 0;
-  if (text.empty() || text.find('.') != std::string::npos) return false;
-  return ParseNumberInt(text.c_str(), out);
+// Whether the text is a number of our files (see ParseMqoDecimal): a "-" only first, at most
+// one "." when `point` allows it, at least one digit, and digits before the point that make at
+// most `limit` (the integer part is checked before ParseNumber, which keeps only 32 bits).
+bool IsFileNumberText(const std::string& text, bool point, uint64_t limit, uint64_t negativeLimit) {
+  size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  uint64_t integer = 0;
+  bool digits = false, seenPoint = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.' && point && !seenPoint) {
+      seenPoint = true;
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+      if (!seenPoint) {
+        integer = integer * 10u + static_cast<uint64_t>(c - '0');
+        if (integer > (negative ? negativeLimit : limit)) return false;
+      }
+    } else {
+      return false;
+    }
+  }
+  return digits;
 }
 
 const std::string& LineAt(const std::vector<std::string>& lines, size_t i) {
@@ -110,7 +129,7 @@ std::vector<std::string> SplitTextLines(const char* data, size_t size) {
 
 bool ParseMqoDecimal(const std::string& text, float& out) {
   out = 0.0f;
-  if (text.empty()) return false;
+  if (!IsFileNumberText(text, true, INT32_MAX, INT32_MAX)) return false;
   uint32_t slot = 0;
   if (!ParseNumber(text.c_str(), &slot)) return false;
   float value;
@@ -124,6 +143,34 @@ bool ParseMqoDecimal(const std::string& text, float& out) {
   if (!std::isfinite(value)) return false;
   out = value;
   return true;
+}
+
+bool ParseMqoInteger(const std::string& text, int32_t& out) {
+  out = 0;
+  if (!IsFileNumberText(text, false, INT32_MAX, uint64_t(INT32_MAX) + 1u)) return false;
+  return ParseNumberInt(text.c_str(), out);
+}
+
+bool IsMqoMagnification(int32_t magnification) {
+  return magnification == 1000 || magnification == 500 || magnification == 200;
+}
+
+MQO_VERTEX_LINE ReadMqoVertexLine(const std::string& line, float xyz[3]) {
+  xyz[0] = xyz[1] = xyz[2] = 0.0f;
+  if (line.size() < 2) return MQO_VERTEX_NO_POINT;
+  const size_t b1 = line.find(' ', 2);
+  if (b1 == std::string::npos) return MQO_VERTEX_NO_POINT;
+  const size_t b2 = line.find(' ', b1 + 1);
+  if (b2 == std::string::npos) return MQO_VERTEX_NO_POINT;
+  if (!ParseMqoDecimal(line.substr(2, b1 - 2), xyz[0]) ||
+      !ParseMqoDecimal(line.substr(b1 + 1, b2 - b1 - 1), xyz[1]) ||
+      !ParseMqoDecimal(line.substr(b2 + 1), xyz[2]))
+    return MQO_VERTEX_BAD;
+  return MQO_VERTEX_READ;
+}
+
+D3DXVECTOR3 MqoVertexToModelScale(const float xyz[3], int32_t translation) {
+  return D3DXVECTOR3(-xyz[0], -(static_cast<float>(translation) + xyz[1]), xyz[2]);
 }
 
 MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER& header) {
@@ -149,10 +196,11 @@ MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER
       return Fail(MQO_READ_WRONG_TYPE, i, std::string("not \"") + fixed[f].text + "\"");
     if (f == 4) break;
     int32_t value = 0;
-    if (!ParseInteger(LineAt(lines, i + 1), value))
+    if (!ParseMqoInteger(LineAt(lines, i + 1), value))
       return Fail(MQO_READ_BAD_NUMBER, i + 1, "not an integer");
     if (f == 2) {
-      if (value <= 0) return Fail(MQO_READ_BAD_NUMBER, i + 1, "magnification not positive");
+      if (!IsMqoMagnification(value))
+        return Fail(MQO_READ_BAD_NUMBER, i + 1, "magnification not 200, 500 or 1000");
       header.magnification = value;
     } else {
       header.translation = value;
@@ -160,7 +208,7 @@ MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER
   }
   if (lines.size() < 11) return Fail(MQO_READ_WRONG_TYPE, lines.size(), "file ends early");
   int32_t romSet = 0;
-  if (!ParseInteger(lines[8], romSet)) return Fail(MQO_READ_BAD_NUMBER, 8, "not an integer");
+  if (!ParseMqoInteger(lines[8], romSet)) return Fail(MQO_READ_BAD_NUMBER, 8, "not an integer");
   header.romSet = static_cast<uint8_t>(romSet & 0xFF);
   header.folder = lines[9];
   header.file = lines[10];
@@ -178,14 +226,18 @@ MQO_READ_RESULT ReadMcdVertexRecords(const std::vector<std::string>& lines,
     if (line == MCD_VERTEX_LINE) continue;
     size_t from = line.find(':');
     if (from == std::string::npos) continue;
+    int32_t number = 0;
+    if (!ParseMqoInteger(line.substr(0, from), number) || number < 0)
+      return Fail(MQO_READ_BAD_NUMBER, i, "record number is not a number");
     CMCD_VERTEX record;
     ++from;
     for (;;) {
       const size_t comma = line.find(',', from);
       if (comma == std::string::npos) break;  // the closing "END" is not read
       int32_t n = 0;
-      if (!ParseInteger(line.substr(from, comma - from), n) || n < 0)
-        return Fail(MQO_READ_BAD_NUMBER, i, "DAT vertex number is not a number");
+      if (!ParseMqoInteger(line.substr(from, comma - from), n) || n < 0 ||
+          n > MCD_MAX_DAT_VERTEX_NUMBER)
+        return Fail(MQO_READ_BAD_NUMBER, i, "DAT vertex number is not a number in 0..65535");
       record.datVertices.insert(n);
       from = comma + 1;
     }
@@ -214,19 +266,12 @@ MQO_READ_RESULT ReadMqoVerticesAndUvs(const std::vector<std::string>& lines, int
       continue;
     }
     if (state == VERTICES) {
-      if (line.size() < 2) continue;
-      const size_t b1 = line.find(' ', 2);
-      if (b1 == std::string::npos) continue;
-      const size_t b2 = line.find(' ', b1 + 1);
-      if (b2 == std::string::npos) continue;
-      float x, y, z;
-      if (!ParseMqoDecimal(line.substr(2, b1 - 2), x) ||
-          !ParseMqoDecimal(line.substr(b1 + 1, b2 - b1 - 1), y) ||
-          !ParseMqoDecimal(line.substr(b2 + 1), z))
-        return Fail(MQO_READ_BAD_NUMBER, i, "unreadable vertex coordinate");
+      float xyz[3];
+      const MQO_VERTEX_LINE read = ReadMqoVertexLine(line, xyz);
+      if (read == MQO_VERTEX_NO_POINT) continue;
+      if (read == MQO_VERTEX_BAD) return Fail(MQO_READ_BAD_NUMBER, i, "unreadable vertex coordinate");
       if (vertexLines < records.size())
-        records[vertexLines].mqoPosition =
-            D3DXVECTOR3(-x, -(static_cast<float>(translation) + y), z);
+        records[vertexLines].mqoPosition = MqoVertexToModelScale(xyz, translation);
       if (vertexLines == UINT32_MAX) return Fail(MQO_READ_TOO_LARGE, i, "too many vertex lines");
       ++vertexLines;
     } else {

@@ -80,9 +80,27 @@ const char* MqoReadMessage(MQO_READ_STATUS status);
 // counts; an empty file has no lines.
 std::vector<std::string> SplitTextLines(const char* data, size_t size);
 
-// Reads a decimal number the way our files hold it: ParseNumber, with an integer text taken as
-// its value. False (out 0) for unreadable or non-finite text.
+// The numbers of both files. A number is an optional "-" and decimal digits, with at least one
+// digit; a decimal may hold one "." among its digits ("-.5", "12." and "3" are decimals). The
+// digits before the point must stay within the signed 32-bit range (2147483647; an integer may
+// also be -2147483648). The value is ParseNumber's. Anything else ("", "-", ".", "+1", "1e3",
+// "4294967296.5", blanks) gives false and out 0.
 bool ParseMqoDecimal(const std::string& text, float& out);
+bool ParseMqoInteger(const std::string& text, int32_t& out);
+
+// The magnifications an export writes.
+bool IsMqoMagnification(int32_t magnification);
+
+// DAT vertex numbers are unsigned 16-bit (bit 15: a two-bone vertex).
+static const int32_t MCD_MAX_DAT_VERTEX_NUMBER = 0xFFFF;
+
+// x, y and z of an MQO vertex line: from its third character, x up to the next blank, y up to
+// the blank after it, z to the end of the line. NO_POINT for a line without those two blanks
+// (passed over, not counted), BAD for a coordinate that is not a decimal.
+enum MQO_VERTEX_LINE : uint8_t { MQO_VERTEX_READ, MQO_VERTEX_NO_POINT, MQO_VERTEX_BAD };
+MQO_VERTEX_LINE ReadMqoVertexLine(const std::string& line, float xyz[3]);
+// The conversion's form of an MQO vertex: (-x, -(T + y), z), N times the model point.
+D3DXVECTOR3 MqoVertexToModelScale(const float xyz[3], int32_t translation);
 
 struct CMCD_HEADER {
   float version = 0.0f;
@@ -94,12 +112,13 @@ struct CMCD_HEADER {
 };
 
 // Lines 1 to 11. Wrong fixed lines (and a missing line) -> WRONG_TYPE, version x 10 above 22 ->
-// BAD_VERSION, N or T not an integer, or N not positive -> BAD_NUMBER.
+// BAD_VERSION, N, T or the ROM set not an integer, or N not 200, 500 or 1000 -> BAD_NUMBER.
 MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER& header);
 
 // Line 12 must be "[Vertex]" (else WRONG_TYPE). Then up to "[END]" or the end: "[Vertex]" lines
 // and lines without ":" are passed over; any other line appends one record with the numbers
-// between its ":" and each following ",". A number that is not a non-negative integer ->
+// between its ":" and each following ",". A record number (before the ":") that is not a
+// non-negative integer, or a DAT vertex number that is not an integer in 0..65535 ->
 // BAD_NUMBER (the records read so far are kept).
 MQO_READ_RESULT ReadMcdVertexRecords(const std::vector<std::string>& lines,
                                      std::vector<CMCD_VERTEX>& records);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,15 @@ TEST(MqoFileReaders, RefusesBrokenConversionData) {
       {6, "1e3", MQO_READ_BAD_NUMBER},             {7, "[dat]", MQO_READ_WRONG_TYPE},
       {8, "one", MQO_READ_BAD_NUMBER},             {11, "[END]", MQO_READ_WRONG_TYPE},
       {12, "0:5,,END", MQO_READ_BAD_NUMBER},       {12, "0:-5,END", MQO_READ_BAD_NUMBER},
+      // Only the magnifications an export writes.
+      {4, "7", MQO_READ_BAD_NUMBER},               {4, "100", MQO_READ_BAD_NUMBER},
+      {4, "-500", MQO_READ_BAD_NUMBER},            {4, "4294967796", MQO_READ_BAD_NUMBER},
+      // Numbers that once read as 0 or wrapped beyond 32 bits.
+      {6, "-", MQO_READ_BAD_NUMBER},               {6, "2147483648", MQO_READ_BAD_NUMBER},
+      {8, "4294967297", MQO_READ_BAD_NUMBER},      {8, "", MQO_READ_BAD_NUMBER},
+      {12, "0:4294967297,END", MQO_READ_BAD_NUMBER}, {12, "0:65536,END", MQO_READ_BAD_NUMBER},
+      {12, "0:-,END", MQO_READ_BAD_NUMBER},        {12, "4294967296:5,END", MQO_READ_BAD_NUMBER},
+      {12, ":5,END", MQO_READ_BAD_NUMBER},         {12, "x:5,END", MQO_READ_BAD_NUMBER},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = Lines(GOOD_MCD);
@@ -99,12 +109,19 @@ TEST(MqoFileReaders, RefusesBrokenConversionData) {
     EXPECT_EQ(r.status, c.status) << c.line << " " << c.text;
     EXPECT_EQ(r.line, uint32_t(c.line + 1)) << c.text;
   }
-  // Versions up to 2.2 pass, as does an integer version.
+  // Versions up to 2.2 pass, as does an integer version; so do the three magnifications.
   for (const char* v : {"2.2", "1.0", "2"}) {
     std::vector<std::string> lines = Lines(GOOD_MCD);
     lines[2] = v;
     CMCD_HEADER header;
     EXPECT_TRUE(ReadMcdHeader(lines, header).ok()) << v;
+  }
+  for (int32_t n : {200, 500, 1000}) {
+    std::vector<std::string> lines = Lines(GOOD_MCD);
+    lines[4] = std::to_string(n);
+    CMCD_HEADER header;
+    EXPECT_TRUE(ReadMcdHeader(lines, header).ok()) << n;
+    EXPECT_EQ(header.magnification, n);
   }
   // Truncated files and the message texts.
   const std::string text = GOOD_MCD;
@@ -142,12 +159,72 @@ TEST(MqoFileReaders, ReadsVerticesAcrossObjectsAndUvs) {
   for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(faces[0].uv[k], uv[k]);
 
   for (const char* bad : {"\tvertex 1 {\n\t\t1 x 3\n\t}\n", "\tvertex 1 {\n\t\t1 2 \n\t}\n",
+                          "\tvertex 1 {\n\t\t- 2 3\n\t}\n", "\tvertex 1 {\n\t\t1 . 3\n\t}\n",
+                          "\tvertex 1 {\n\t\t1 2 4294967296.5\n\t}\n",
+                          "\tface 1{\n\t\t3 V(0 0 0) M(0) UV(1 2 - 4 5 6)\n\t}\n",
                           "\tface 1{\n\t\t3 V(0 0 0) M(0) UV(1 2 3 4 5\n\t}\n",
                           "\tface 1{\n\t\t3 V(0 0 0) M(0) UV(1 2 3 4 5 nan)\n\t}\n"}) {
     const std::string text = bad;
     EXPECT_EQ(ReadMqoFile(text.data(), text.size(), 0, records, faces, count).status,
               MQO_READ_BAD_NUMBER)
         << bad;
+  }
+}
+
+// Every number of both files: a well-formed decimal within 32 bits, or the file is refused.
+TEST(MqoFileReaders, NumberTexts) {
+  const struct {
+    const char* text;
+    bool decimal;  // accepted where a decimal is expected
+    float value;
+    bool integer;  // accepted where an integer is expected
+    int32_t whole;
+  } cases[] = {
+      {"0", true, 0.0f, true, 0},
+      {"-12", true, -12.0f, true, -12},
+      {"007", true, 7.0f, true, 7},
+      {"-0", true, 0.0f, true, 0},
+      {"3.25", true, 3.25f, false, 0},
+      {"-.5", true, -0.5f, false, 0},
+      {"12.", true, 12.0f, false, 0},
+      {".5", true, 0.5f, false, 0},
+      {"-1234.5", true, -1234.5f, false, 0},
+      {"2147483647", true, 2147483647.0f, true, 2147483647},
+      {"-2147483648", false, 0.0f, true, INT32_MIN},
+      {"2147483647.5", true, 2147483648.0f, false, 0},
+      {"0000000000000000000001.5", true, 1.5f, false, 0},  // leading zeros are not digits of range
+      // Read as 0 or wrapped by the plain reader.
+      {"", false, 0.0f, false, 0},
+      {"-", false, 0.0f, false, 0},
+      {".", false, 0.0f, false, 0},
+      {"-.", false, 0.0f, false, 0},
+      {"2147483648", false, 0.0f, false, 0},
+      {"-2147483649", false, 0.0f, false, 0},
+      {"4294967296", false, 0.0f, false, 0},
+      {"4294967297", false, 0.0f, false, 0},
+      {"4294967296.5", false, 0.0f, false, 0},
+      {"99999999999999999999.0", false, 0.0f, false, 0},
+      // Never numbers.
+      {"1.2.3", false, 0.0f, false, 0},
+      {"1-", false, 0.0f, false, 0},
+      {"--1", false, 0.0f, false, 0},
+      {"+1", false, 0.0f, false, 0},
+      {"1e3", false, 0.0f, false, 0},
+      {" 1", false, 0.0f, false, 0},
+      {"1 ", false, 0.0f, false, 0},
+      {"nan", false, 0.0f, false, 0},
+      {"inf", false, 0.0f, false, 0},
+      {"0x10", false, 0.0f, false, 0},
+      {"1,5", false, 0.0f, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    float value = 99.0f;
+    EXPECT_EQ(ParseMqoDecimal(c.text, value), c.decimal);
+    EXPECT_EQ(value, c.value);
+    int32_t whole = 99;
+    EXPECT_EQ(ParseMqoInteger(c.text, whole), c.integer);
+    EXPECT_EQ(whole, c.whole);
   }
 }
 
