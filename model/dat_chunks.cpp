@@ -23,3 +23,12 @@ bool CDAT_CHUNK_WALKER::Next(CDAT_CHUNK& chunk) {
   pos_ += length;  // length >= 16 and within the file: always progress, never wraps
   return true;
 }
+
+bool IsWholeChunkStream(const uint8_t* bytes, uint32_t size) {
+  if (bytes == nullptr || size == 0) return false;
+  CDAT_CHUNK_WALKER walker(bytes, size);
+  CDAT_CHUNK chunk;
+  while (walker.Next(chunk)) {
+  }
+  return walker.Position() == size;
+}

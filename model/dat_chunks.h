@@ -67,3 +67,8 @@ class CDAT_CHUNK_WALKER {
   uint32_t pos_ = 0;
   bool ended_ = false;
 };
+
+// Whether the walk covers the file to its last byte: at least one chunk, and no header that is
+// cut off, malformed or reaches past the end. A file cut short fails unless it was cut exactly
+// between two chunks.
+bool IsWholeChunkStream(const uint8_t* bytes, uint32_t size);

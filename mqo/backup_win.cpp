@@ -4,6 +4,7 @@
 #include "app/dat_path.h"
 #include "fileio/whole_file_win.h"
 #include "model/character_model.h"
+#include "model/dat_chunks.h"
 #include "mqo/backup_ids.h"
 
 namespace {
@@ -17,27 +18,60 @@ bool FileHolds(const std::string& path, const std::vector<uint8_t>& bytes) {
   return fileio::ReadWholeFile(path, back) == fileio::READ_RESULT::READ && back == bytes;
 }
 
-}  // namespace
-
-DAT_WRITE_RESULT ReplaceFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return fileio::WriteWholeFile(path, bytes) == fileio::WRITE_RESULT::WRITTEN ? DAT_WRITE_OK
-                                                                               : DAT_WRITE_UNCHANGED;
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool MakeBackupOnce(const std::string& datPath, const std::string& backupPath,
-                    const std::vector<uint8_t>& datBytes) {
+bool IsPlainFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The checked writer, its failure as a text.
+bool WriteChecked(const std::string& path, const std::vector<uint8_t>& bytes,
+                  std::string& failure) {
+  const fileio::WRITE_RESULT r = fileio::WriteWholeFile(path, bytes);
+  if (r == fileio::WRITE_RESULT::WRITTEN) return true;
+  failure = fileio::WriteFailureText(path, r);
+  return false;
+}
+
+}  // namespace
+
+DAT_WRITE_RESULT ReplaceFileBytes(const std::string& path, const std::vector<uint8_t>& bytes,
+                                  std::string* failure) {
+  std::string why;
+  if (WriteChecked(path, bytes, why)) return DAT_WRITE_OK;
+  if (failure != nullptr) *failure = why;
+  return DAT_WRITE_UNCHANGED;
+}
+
+bool MakeBackupOnce(const std::string& backupPath, const std::vector<uint8_t>& datBytes,
+                    std::string& failure) {
+  failure.clear();
   const size_t cut = backupPath.find_last_of('\\');
   if (cut != std::string::npos) CreateDirectoryA(backupPath.substr(0, cut + 1).c_str(), nullptr);
-  if (CopyFileA(datPath.c_str(), backupPath.c_str(), TRUE)) {
-    if (FileHolds(backupPath, datBytes)) return true;
-    // A copy that does not hold the DAT would be kept as "the original" for good.
-    DeleteFileA(backupPath.c_str());
+  if (IsFolder(backupPath)) {
+    failure = fileio::WriteFailureText(backupPath, fileio::WRITE_RESULT::NOT_A_FILE);
     return false;
   }
-  // Kept from an earlier conversion: the first backup stays.
   std::vector<uint8_t> existing;
-  return fileio::ReadWholeFile(backupPath, existing) == fileio::READ_RESULT::READ &&
-         !existing.empty();
+  const fileio::READ_RESULT read = fileio::ReadWholeFile(backupPath, existing);
+  if (read == fileio::READ_RESULT::READ && CountsAsEarlierBackup(existing, datBytes))
+    return true;  // the first backup stays
+  if (read != fileio::READ_RESULT::READ && read != fileio::READ_RESULT::MISSING) {
+    // What cannot be read may be a real backup: it is not replaced.
+    failure = fileio::ReadFailureText(backupPath, read);
+    return false;
+  }
+  std::vector<uint8_t>().swap(existing);
+  if (!WriteChecked(backupPath, datBytes, failure)) return false;
+  if (!FileHolds(backupPath, datBytes)) {
+    failure = "The backup " + backupPath + " did not read back as the DAT file.";
+    return false;
+  }
+  return true;
 }
 
 std::vector<CBACKUP_ENTRY> ListBackups(const std::string& programFolder,
@@ -51,13 +85,14 @@ std::vector<CBACKUP_ENTRY> ListBackups(const std::string& programFolder,
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
     CBACKUP_ENTRY entry;
-    entry.romSet = 0;
     if (!SplitBackupFileName(entry, found.cFileName)) continue;
     CDAT_ITEM item;
     item.romSet = entry.romSet;
     item.folder = entry.folder;
     item.file = entry.file;
     entry.datPath = datpath::MakeDatPath(item, gameFolder, originalDatFolder);
+    // A restore only replaces a DAT that is there.
+    if (entry.datPath.empty() || !IsPlainFile(entry.datPath)) continue;
     entries.push_back(entry);
   } while (FindNextFileA(search, &found));
   FindClose(search);
@@ -65,16 +100,41 @@ std::vector<CBACKUP_ENTRY> ListBackups(const std::string& programFolder,
 }
 
 RESTORE_RESULT RestoreBackup(const CBACKUP_ENTRY& entry, const std::string& programFolder,
-                             CCHARACTER_MODEL* model) {
-  // A backup that names no DAT path (ROM set 0, folder or file not a number) restores nothing.
-  if (entry.datPath.empty()) return RESTORE_FAILED;
+                             CCHARACTER_MODEL* model, std::string& note) {
+  note.clear();
   const std::string folder = programFolder + BACKUP_FOLDER_NAME;
   const std::string backupPath = folder + entry.backupFileName;
+  CBACKUP_ENTRY named;
+  if (entry.datPath.empty() || !SplitBackupFileName(named, entry.backupFileName)) {
+    note = "The file " + backupPath + " is not a backup of a DAT file.";
+    return RESTORE_FAILED;
+  }
   std::vector<uint8_t> backup;
-  if (fileio::ReadWholeFile(backupPath, backup) != fileio::READ_RESULT::READ) return RESTORE_FAILED;
-  // The DAT as it stands, kept once more; not checked (a missing DAT keeps the old file).
-  CopyFileA(entry.datPath.c_str(), (folder + LAST_BACKUP_FILE_NAME).c_str(), FALSE);
-  if (ReplaceFileBytes(entry.datPath, backup) == DAT_WRITE_UNCHANGED) return RESTORE_FAILED;
+  fileio::READ_RESULT read = fileio::ReadWholeFile(backupPath, backup);
+  if (read != fileio::READ_RESULT::READ) {
+    note = fileio::ReadFailureText(backupPath, read);
+    return RESTORE_FAILED;
+  }
+  if (backup.size() > UINT32_MAX ||
+      !IsWholeChunkStream(backup.data(), static_cast<uint32_t>(backup.size()))) {
+    note = "The backup " + backupPath + " is empty or is not a DAT file. It was not restored.";
+    return RESTORE_FAILED;
+  }
+  // The DAT as it stands is kept once more; a DAT that is not there is never created.
+  std::vector<uint8_t> current;
+  read = fileio::ReadWholeFile(entry.datPath, current);
+  if (read != fileio::READ_RESULT::READ) {
+    note = fileio::ReadFailureText(entry.datPath, read);
+    return RESTORE_FAILED;
+  }
+  if (!WriteChecked(folder + LAST_BACKUP_FILE_NAME, current, note)) return RESTORE_FAILED;
+  std::vector<uint8_t>().swap(current);
+  if (!WriteChecked(entry.datPath, backup, note)) return RESTORE_FAILED;
+  if (!FileHolds(entry.datPath, backup)) {
+    note = "The file " + entry.datPath + " did not read back as the backup. The backup " +
+           backupPath + " is kept.";
+    return RESTORE_FAILED;
+  }
   if (model != nullptr) {
     CDAT_ITEM item;
     item.romSet = entry.romSet;
@@ -83,7 +143,8 @@ RESTORE_RESULT RestoreBackup(const CBACKUP_ENTRY& entry, const std::string& prog
     const uint8_t slot = model->FindSlotOfItem(item);
     if (slot < MODEL_SLOT_COUNT) model->LoadSlot(slot, item, 0);
   }
-  DeleteFileA(backupPath.c_str());
+  if (!DeleteFileA(backupPath.c_str()))
+    note = "The backup " + backupPath + " could not be deleted; it stays in the list.";
   return RESTORE_OK;
 }
 
@@ -132,7 +193,9 @@ INT_PTR CDLG_BACKUP::DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
                   MB_YESNO | MB_ICONINFORMATION) != IDYES)
     return FALSE;
   // The success box comes before the reload, as the slot reload may take a while.
-  if (RestoreBackup(entry, owner->programFolder, nullptr) != RESTORE_OK) {
+  std::string note;
+  if (RestoreBackup(entry, owner->programFolder, nullptr, note) != RESTORE_OK) {
+    if (!note.empty()) owner->ShowInfo(note.c_str());
     MessageBoxA(dialog, RESTORE_FAILED_TEXT, "Error", MB_ICONWARNING);
     return FALSE;
   }
@@ -143,6 +206,7 @@ INT_PTR CDLG_BACKUP::DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   item.file = entry.file;
   const uint8_t slot = owner->characterModel.FindSlotOfItem(item);
   if (slot < MODEL_SLOT_COUNT) owner->characterModel.LoadSlot(slot, item, 0);
+  if (!note.empty()) owner->ShowInfo(note.c_str());
   EndDialog(dialog, 1);
   return TRUE;
 }

@@ -6,6 +6,7 @@
 #include "app/common.h"
 #include "model/mesh_commands.h"
 #include "mqo/backup.h"
+#include "mqo/mqo_export.h"
 
 namespace {
 
@@ -52,10 +53,12 @@ bool UpdateUv(uint8_t* at, float wanted) {
   return true;
 }
 
-// Adds x, y, z of the offset to the float triple at `at` (each `stride` bytes apart).
+// Adds x, y, z of the offset to the float triple at `at` (each `stride` bytes apart). A zero
+// component is not added: +0.0 would turn a stored -0.0 into +0.0.
 void AddOffset(uint8_t* at, uint32_t stride, const D3DXVECTOR4& offset) {
   const float add[3] = {offset.x, offset.y, offset.z};
-  for (int k = 0; k < 3; ++k) WriteF32LE(at + stride * k, ReadF32LE(at + stride * k) + add[k]);
+  for (int k = 0; k < 3; ++k)
+    if (add[k] != 0.0f) WriteF32LE(at + stride * k, ReadF32LE(at + stride * k) + add[k]);
 }
 
 bool IsUnit(const D3DXVECTOR4& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
@@ -89,6 +92,36 @@ bool IsSlotTexture(const CDAT_CHUNK& chunk, uint32_t& width, uint32_t& height) {
   return width >= 16 && width <= 4096 && height >= 16 && height <= 4096;
 }
 
+// The bones in the export's transform for N and T, the centre offset zero, for the life of the
+// object; then both as they were.
+class CEXPORT_POSE {
+ public:
+  CEXPORT_POSE(CCHARACTER_MODEL& model, int32_t magnification, int32_t translation)
+      : model_(model), center_(model.centerOffset) {
+    for (int32_t b = 0; b < model.boneCount; ++b) saved_.push_back(model.boneCache[b].worldMatrix);
+    model.centerOffset = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    TransformBonesForMqo(model, magnification, translation);
+  }
+  ~CEXPORT_POSE() {
+    for (int32_t b = 0; b < model_.boneCount && static_cast<size_t>(b) < saved_.size(); ++b)
+      model_.boneCache[b].worldMatrix = saved_[static_cast<size_t>(b)];
+    model_.centerOffset = center_;
+  }
+  CEXPORT_POSE(const CEXPORT_POSE&) = delete;
+  CEXPORT_POSE& operator=(const CEXPORT_POSE&) = delete;
+
+ private:
+  CCHARACTER_MODEL& model_;
+  D3DXVECTOR3 center_;
+  std::vector<D3DXMATRIX> saved_;
+};
+
+// The first corner, in the export's order, of one DAT vertex and the point skinned for it.
+struct CFIRST_CORNER {
+  uint64_t corner = UINT64_MAX;
+  D3DXVECTOR3 point{0.0f, 0.0f, 0.0f};
+};
+
 }  // namespace
 
 std::string McdBasePath(const std::string& chosenPath) {
@@ -115,9 +148,8 @@ CMQO_OBJECT_COUNTS CountMqoObjects(const std::vector<std::string>& lines) {
       continue;
     }
     if (state == VERTICES) {
-      if (line.size() < 2) continue;
-      const size_t b1 = line.find(' ', 2);
-      if (b1 == std::string::npos || line.find(' ', b1 + 1) == std::string::npos) continue;
+      float xyz[3];
+      if (ReadMqoVertexLine(line, xyz) == MQO_VERTEX_NO_POINT) continue;
       ++counts.vertexLines.back();
     } else if (line.find("UV(") != std::string::npos) {
       ++counts.faceLines.back();
@@ -211,9 +243,85 @@ bool DocumentsMatchSlot(const CMQO_OBJECT_COUNTS& mqo, const std::vector<uint32_
   return true;
 }
 
+std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const CMODEL_SLOT& slot,
+                                                 int32_t magnification, int32_t translation,
+                                                 const std::vector<CMCD_VERTEX>& records) {
+  std::vector<uint8_t> unmoved(records.size(), 0);
+  if (!IsMqoMagnification(magnification) || records.empty()) return unmoved;
+  uint64_t singles = 0, blends = 0;
+  for (int32_t j = 0; j < slot.meshCount; ++j) {
+    singles += static_cast<uint64_t>(slot.meshCache[j].singleCount);
+    blends += static_cast<uint64_t>(slot.meshCache[j].blendCount);
+  }
+  std::vector<CFIRST_CORNER> firstSingle(static_cast<size_t>(singles));
+  std::vector<CFIRST_CORNER> firstBlend(static_cast<size_t>(blends));
+  {
+    // Corners as the export skins them: mesh by mesh, part by part, corner A, B, C of each
+    // triangle, with the DAT vertex numbers the export gives them.
+    const CEXPORT_POSE pose(model, magnification, translation);
+    std::vector<CRENDER_VERTEX> render;
+    uint64_t corner = 0;
+    size_t singleBase = 0, blendBase = 0;
+    for (int32_t j = 0; j < slot.meshCount; ++j) {
+      const CMESH& mesh = slot.meshCache[j];
+      for (int32_t p = 0; p < mesh.partCount; ++p) {
+        const CMESH_PART& part = mesh.partCache[p];
+        if (part.triangleCount <= 0) continue;
+        render.resize(3 * static_cast<size_t>(part.triangleCount));
+        model.SkinMeshPart(render.data(), part, 0, 0);
+        for (int32_t t = 0; t < part.triangleCount; ++t)
+          for (int k = 0; k < 3; ++k, ++corner) {
+            const uint16_t index = part.triangleCache[t].indices[k];
+            CFIRST_CORNER* first = nullptr;
+            if ((index & BLEND_VERTEX_FLAG) == 0) {
+              if (index < part.singleVertexCount) first = &firstSingle[singleBase + index];
+            } else if ((index & 0x7FFFu) < static_cast<uint32_t>(part.blendVertexCount)) {
+              first = &firstBlend[blendBase + (index & 0x7FFFu)];
+            }
+            if (first != nullptr && first->corner == UINT64_MAX) {
+              first->corner = corner;
+              first->point = render[3 * static_cast<size_t>(t) + k].position;
+            }
+          }
+      }
+      singleBase += static_cast<size_t>(mesh.singleCount);
+      blendBase += static_cast<size_t>(mesh.blendCount);
+    }
+  }
+
+  const double threshold = 50.0 / magnification;
+  for (size_t r = 0; r < records.size(); ++r) {
+    const CFIRST_CORNER* first = nullptr;
+    for (const int32_t number : records[r].datVertices) {
+      const CFIRST_CORNER* c = nullptr;
+      if (number >= 0 && number < 0x8000 && static_cast<size_t>(number) < firstSingle.size())
+        c = &firstSingle[static_cast<size_t>(number)];
+      else if (number >= 0x8000 && number <= 0xFFFF &&
+               static_cast<size_t>(number - 0x8000) < firstBlend.size())
+        c = &firstBlend[static_cast<size_t>(number - 0x8000)];
+      if (c != nullptr && c->corner != UINT64_MAX && (first == nullptr || c->corner < first->corner))
+        first = c;
+    }
+    if (first == nullptr) continue;
+    // The vertex line as the export writes it, read back as the document's lines are read.
+    std::string line = MqoVertexLine(first->point.x, first->point.y, first->point.z);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    float xyz[3];
+    if (ReadMqoVertexLine(line, xyz) != MQO_VERTEX_READ) continue;
+    const D3DXVECTOR3 written = MqoVertexToModelScale(xyz, translation);
+    const D3DXVECTOR3& at = records[r].mqoPosition;
+    const double dx = static_cast<double>(at.x) - written.x;
+    const double dy = static_cast<double>(at.y) - written.y;
+    const double dz = static_cast<double>(at.z) - written.z;
+    const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (std::isfinite(distance) && distance < threshold) unmoved[r] = 1;
+  }
+  return unmoved;
+}
+
 uint32_t ComputeVertexDeltas(const CCHARACTER_MODEL& model, const CMODEL_SLOT& slot,
                              int32_t magnification, const std::vector<CMCD_VERTEX>& records,
-                             CVERTEX_OFFSETS& offsets) {
+                             const std::vector<uint8_t>& unmoved, CVERTEX_OFFSETS& offsets) {
   uint64_t singles = 0, blends = 0;
   for (const CMESH& mesh : slot.meshes) {
     singles += mesh.singleVertices.size();
@@ -228,7 +336,9 @@ uint32_t ComputeVertexDeltas(const CCHARACTER_MODEL& model, const CMODEL_SLOT& s
   const float threshold = 50.0f / n;
   uint32_t moved = 0;
 
-  for (const CMCD_VERTEX& record : records) {
+  for (size_t r = 0; r < records.size(); ++r) {
+    if (r < unmoved.size() && unmoved[r] != 0) continue;
+    const CMCD_VERTEX& record = records[r];
     for (const int32_t number : record.datVertices) {
       // DAT vertex numbers are 16-bit; bit 15 marks a two-bone vertex.
       if (number < 0 || number > 0xFFFF) continue;
@@ -463,32 +573,38 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
     return false;
   }
 
-  // The changed DAT, in memory.
+  // The changed DAT, in memory. A record whose vertex line is where the export put it moves
+  // none of its DAT vertices; the others move each vertex welded into them.
+  const std::vector<uint8_t> unmoved = FindRecordsAtExportedPoints(
+      model, slot, header.magnification, header.translation, records);
   CVERTEX_OFFSETS offsets;
-  ComputeVertexDeltas(model, slot, header.magnification, records, offsets);
+  ComputeVertexDeltas(model, slot, header.magnification, records, unmoved, offsets);
   std::vector<CMCD_VERTEX>().swap(records);
   std::vector<uint8_t> changed = original;
   CDAT_CHANGE_COUNTS counts;
   ApplyMqoToDat(changed, offsets, faces, base, &platform, counts);
 
-  // A backup first; without one the DAT is not touched.
+  // A complete backup first; without one the DAT is not touched.
   const std::string backupName = MakeBackupFileName(entry.romSet, entry.folder, entry.file);
-  if (backupName.empty() ||
-      !platform.BackUpDat(datPath, platform.ProgramFolder() + BACKUP_FOLDER_NAME + backupName,
-                          original)) {
+  std::string failure;
+  bool backedUp = false;
+  if (backupName.empty())
+    failure = "No backup name can be made for the DAT file " + datPath + ".";
+  else
+    backedUp = platform.BackUpDat(platform.ProgramFolder() + BACKUP_FOLDER_NAME + backupName,
+                                  original, failure);
+  if (!backedUp) {
+    if (!failure.empty()) host->ShowInfo(failure.c_str());
     platform.ShowError(CONVERT_BACKUP_FAILED_TEXT);
     return false;
   }
 
-  switch (platform.WriteDatFile(datPath, changed)) {
-    case DAT_WRITE_OK:
-      break;
-    case DAT_WRITE_UNCHANGED:
-      platform.ShowError(CONVERT_WRITE_FAILED_TEXT);
-      return false;
-    default:
-      platform.ShowError(CONVERT_WRITE_DAMAGED_TEXT);
-      return false;
+  const DAT_WRITE_RESULT written = platform.WriteDatFile(datPath, changed, failure);
+  if (written != DAT_WRITE_OK) {
+    if (!failure.empty()) host->ShowInfo(failure.c_str());
+    platform.ShowError(written == DAT_WRITE_UNCHANGED ? CONVERT_WRITE_FAILED_TEXT
+                                                      : CONVERT_WRITE_DAMAGED_TEXT);
+    return false;
   }
   platform.ShowSuccess(CONVERT_DONE_TEXT);
   model.LoadSlot(slotIndex, entry, 0);

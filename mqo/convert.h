@@ -73,13 +73,24 @@ struct CVERTEX_OFFSETS {
   std::vector<D3DXVECTOR4> second;
 };
 
-// Compares every record's mqoPosition with N times the bind-pose position of each DAT vertex
-// welded into it (bones' current worldMatrix values) and sets the offsets of the vertices that
-// moved by 50 / N or more. Numbers naming no vertex of the slot are passed over. Returns the
-// number of vertices given an offset.
+// Per record, 1 when its mqoPosition lies within 50 / N of the point the export writes for
+// that record: the vertex line of the first DAT vertex, in the export's corner order, that the
+// record holds, skinned in the current (bind) pose through the export's bone transform for N
+// and T and written with 4 decimals, then read back as the conversion reads vertex lines. A
+// record left where the export put it keeps all its DAT vertices, also those welded into it
+// from a little way off. The bones and the centre offset are as they were afterwards.
+std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const CMODEL_SLOT& slot,
+                                                 int32_t magnification, int32_t translation,
+                                                 const std::vector<CMCD_VERTEX>& records);
+
+// For every record not marked in `unmoved` (records beyond its size count as not marked),
+// compares its mqoPosition with N times the bind-pose position of each DAT vertex welded into
+// it (bones' current worldMatrix values) and sets the offsets of the vertices that moved by
+// 50 / N or more. Numbers naming no vertex of the slot are passed over. Returns the number of
+// vertices given an offset.
 uint32_t ComputeVertexDeltas(const CCHARACTER_MODEL& model, const CMODEL_SLOT& slot,
                              int32_t magnification, const std::vector<CMCD_VERTEX>& records,
-                             CVERTEX_OFFSETS& offsets);
+                             const std::vector<uint8_t>& unmoved, CVERTEX_OFFSETS& offsets);
 
 // Level 0 of a DDS file as DXT3 blocks.
 class CDDS_TEXTURE_SOURCE {
@@ -100,8 +111,9 @@ struct CDAT_CHANGE_COUNTS {
 
 // One walk of the DAT's chunks: texture t (counted as the loader counts slot textures) takes
 // basePath + t + ".dds" when it holds DXT3 blocks; mesh vertices get the offsets at running
-// indices; triangle records take the texture coordinates of face f where they differ by more
-// than 0.00002. Nothing is read or written outside the buffer, the chunks or the arrays.
+// indices (a component whose offset is zero keeps its stored bits, -0.0 included); triangle
+// records take the texture coordinates of face f where they differ by more than 0.00002.
+// Nothing is read or written outside the buffer, the chunks or the arrays.
 void ApplyMqoToDat(std::vector<uint8_t>& dat, const CVERTEX_OFFSETS& offsets,
                    const std::vector<CMQO_FACE_UV>& faces, const std::string& basePath,
                    CDDS_TEXTURE_SOURCE* textures, CDAT_CHANGE_COUNTS& counts);
@@ -123,13 +135,16 @@ class CMQO_CONVERT_PLATFORM : public CDDS_TEXTURE_SOURCE {
   // "Error" and "Success" message boxes owned by the main window.
   virtual void ShowError(const std::string& text) = 0;
   virtual void ShowSuccess(const std::string& text) = 0;
-  // Copies the DAT to the backup path unless a backup is there, and checks the backup; false
-  // when no usable backup exists afterwards.
-  virtual bool BackUpDat(const std::string& datPath, const std::string& backupPath,
-                         const std::vector<uint8_t>& datBytes) = 0;
-  // Replaces the DAT by the bytes without ever leaving a half-written file.
-  virtual DAT_WRITE_RESULT WriteDatFile(const std::string& path,
-                                        const std::vector<uint8_t>& bytes) = 0;
+  // Makes sure a complete backup of the DAT (whose bytes are given) is at the backup path: an
+  // earlier backup (CountsAsEarlierBackup) is kept, as the first backup stays; otherwise the
+  // bytes are written there whole and must read back equal. False, with the reason for the
+  // Information box in `failure`, when no such backup is there afterwards.
+  virtual bool BackUpDat(const std::string& backupPath, const std::vector<uint8_t>& datBytes,
+                         std::string& failure) = 0;
+  // Replaces the DAT by the bytes without ever leaving a half-written file; on failure the
+  // reason for the Information box in `failure`.
+  virtual DAT_WRITE_RESULT WriteDatFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                                        std::string& failure) = 0;
   // The program folder, ending in "\".
   virtual std::string ProgramFolder() = 0;
 };

@@ -58,14 +58,15 @@ void CWIN_CONVERT_PLATFORM::ShowSuccess(const std::string& text) {
   MessageBoxA(owner_, text.c_str(), "Success", MB_ICONINFORMATION);
 }
 
-bool CWIN_CONVERT_PLATFORM::BackUpDat(const std::string& datPath, const std::string& backupPath,
-                                      const std::vector<uint8_t>& datBytes) {
-  return MakeBackupOnce(datPath, backupPath, datBytes);
+bool CWIN_CONVERT_PLATFORM::BackUpDat(const std::string& backupPath,
+                                      const std::vector<uint8_t>& datBytes, std::string& failure) {
+  return MakeBackupOnce(backupPath, datBytes, failure);
 }
 
 DAT_WRITE_RESULT CWIN_CONVERT_PLATFORM::WriteDatFile(const std::string& path,
-                                                     const std::vector<uint8_t>& bytes) {
-  return ReplaceFileBytes(path, bytes);
+                                                     const std::vector<uint8_t>& bytes,
+                                                     std::string& failure) {
+  return ReplaceFileBytes(path, bytes, &failure);
 }
 
 bool CWIN_CONVERT_PLATFORM::ReadDxt3Blocks(const std::string& path, uint32_t width,

@@ -21,10 +21,10 @@ class CWIN_CONVERT_PLATFORM : public CMQO_CONVERT_PLATFORM {
   bool ReadTextFile(const std::string& path, std::vector<char>& text) override;
   void ShowError(const std::string& text) override;
   void ShowSuccess(const std::string& text) override;
-  bool BackUpDat(const std::string& datPath, const std::string& backupPath,
-                 const std::vector<uint8_t>& datBytes) override;
-  DAT_WRITE_RESULT WriteDatFile(const std::string& path,
-                                const std::vector<uint8_t>& bytes) override;
+  bool BackUpDat(const std::string& backupPath, const std::vector<uint8_t>& datBytes,
+                 std::string& failure) override;
+  DAT_WRITE_RESULT WriteDatFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                                std::string& failure) override;
   std::string ProgramFolder() override { return programFolder_; }
   // Through D3DXGetImageInfoFromFileA and the view's CreateTextureFromFile; false without a
   // device.

@@ -29,10 +29,11 @@ class Platform : public CMQO_CONVERT_PLATFORM {
   }
   void ShowError(const std::string&) override {}
   void ShowSuccess(const std::string&) override {}
-  bool BackUpDat(const std::string&, const std::string&, const std::vector<uint8_t>&) override {
+  bool BackUpDat(const std::string&, const std::vector<uint8_t>&, std::string&) override {
     return true;
   }
-  DAT_WRITE_RESULT WriteDatFile(const std::string&, const std::vector<uint8_t>& bytes) override {
+  DAT_WRITE_RESULT WriteDatFile(const std::string&, const std::vector<uint8_t>& bytes,
+                                std::string&) override {
     written = bytes;
     wrote = true;
     return DAT_WRITE_OK;

@@ -59,16 +59,22 @@ class FakePlatform : public CMQO_CONVERT_PLATFORM {
   }
   void ShowError(const std::string& text) override { errors.push_back(text); }
   void ShowSuccess(const std::string& text) override { successes.push_back(text); }
-  bool BackUpDat(const std::string& datPath, const std::string& backupPath,
-                 const Bytes& bytes) override {
-    if (failBackup) return false;
-    EXPECT_EQ(host.files[datPath], bytes);
-    if (backups.count(backupPath) == 0) backups[backupPath] = host.files[datPath];
+  bool BackUpDat(const std::string& backupPath, const Bytes& bytes,
+                 std::string& failure) override {
+    if (failBackup) {
+      failure = "no room for " + backupPath;
+      return false;
+    }
+    if (backups.count(backupPath) == 0) backups[backupPath] = bytes;
     return true;
   }
-  DAT_WRITE_RESULT WriteDatFile(const std::string& path, const Bytes& bytes) override {
+  DAT_WRITE_RESULT WriteDatFile(const std::string& path, const Bytes& bytes,
+                                std::string& failure) override {
     ++writes;
-    if (writeResult == DAT_WRITE_OK) host.files[path] = bytes;
+    if (writeResult == DAT_WRITE_OK)
+      host.files[path] = bytes;
+    else
+      failure = "cannot write " + path;
     return writeResult;
   }
   std::string ProgramFolder() override { return "prog/"; }
@@ -395,6 +401,18 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
       {"truncated MQO", mcdText, mqoText.substr(0, mqoText.size() / 2),
        CONVERT_MQO_MISMATCH_TEXT},
       {"no MQO", mcdText, std::string(), "The file Model/robe.mqo could not be found."},
+      // Once read as magnification 7: the model scaled about 71 times.
+      {"magnification 7", replaceLine(mcdText, 4, "7"), mqoText, "The file is the wrong type."},
+      // Once read as 0, or wrapped beyond 32 bits.
+      {"lone minus", mcdText, replaceLine(mqoText, vertexLines[0], "\t\t- 1.0 2.0"),
+       "The file is the wrong type."},
+      {"lone point", mcdText, replaceLine(mqoText, vertexLines[1], "\t\t1.0 . 2.0"),
+       "The file is the wrong type."},
+      {"integer part beyond 32 bits", mcdText,
+       replaceLine(mqoText, vertexLines[0], "\t\t4294967296.5 1.0 2.0"),
+       "The file is the wrong type."},
+      {"DAT vertex number beyond 32 bits", replaceLine(mcdText, 12, "0:4294967297,END"),
+       mqoText, "The file is the wrong type."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -471,6 +489,19 @@ TEST_F(MqoConvert, FailuresAroundTheWrite) {
   host.files.erase(DatPath());
   EXPECT_FALSE(Convert());
   EXPECT_EQ(platform.errors, std::vector<std::string>{"Error"});
+
+  // A DAT shown under a ROM set no backup name can hold (it reads as the "ROM\" tree) is not
+  // converted: its backup could never be restored.
+  platform.errors.clear();
+  platform.writes = 0;
+  host.files[FakeHost::Path(7, "27", "82")] = original;
+  model.LoadSlot(0, Item("27", "82", 7), 1);
+  Export();
+  EXPECT_NE(mcd.find("[datfile]\n7\n27\n82\n"), std::string::npos);
+  EXPECT_FALSE(Convert());
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CONVERT_BACKUP_FAILED_TEXT});
+  EXPECT_EQ(platform.writes, 0);
+  EXPECT_EQ(host.info.back(), "No backup name can be made for the DAT file 7/27/82.dat.");
 }
 
 // A DAT that no longer matches the slot is refused; every cut of a DAT is walked without
@@ -534,4 +565,189 @@ TEST(MqoConvertText, BasePathAndObjectCounts) {
   EXPECT_EQ(CountMcdRecordGroups(mcd), (std::vector<uint32_t>{2, 1, 0}));
 }
 
+// ---------------------------------------------------------------------------------------------
+// Vertices welded into one record
+
+// A slot of one bone at the origin and one mesh: single vertices 0 and 1 `gap` apart (model
+// units), 2 and 3 far away; triangles (0 1 2) and (2 1 3), so record 0 holds DAT vertices 0
+// and 1 when the gap is below the weld tolerance.
+class WeldFixture {
+ public:
+  WeldFixture(int32_t magnification, const float gap[3], float x0 = 0.1f, float y0 = 0.2f) {
+    if (magnification == 1000) host.checked.insert(MENU_ID_MQO_LARGE);
+    if (magnification == 200) host.checked.insert(MENU_ID_MQO_SMALL);
+    MeshSpec m;
+    m.singles = {S(x0, y0, 0.3f, 0), S(x0 + gap[0], y0 + gap[1], 0.3f + gap[2], 0),
+                 S(0.5f, 0.6f, 0.7f, 0), S(-0.4f, 0.1f, 0.9f, 0)};
+    m.commands.List({{{0, 1, 2}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+                     {{2, 1, 3}, {0.7f, 0.8f, 0.9f, 0.15f, 0.25f, 0.35f}}})
+        .End();
+    dat = Join({SkeletonChunk({{0, {Q_ID[0], Q_ID[1], Q_ID[2], Q_ID[3]}, {0, 0, 0}}}),
+                MeshChunk(m)});
+    host.AddDat("27", "82", dat);
+    model.Initialize(&host);
+    model.LoadSlot(0, Item("27", "82"), 1);
+    ExportSink sink;
+    EXPECT_TRUE(RunMqoExport(model, 0, BASE, "robe", false, sink));
+    mqo = sink.files[std::string(BASE) + ".mqo"];
+    mcd = sink.files[std::string(BASE) + ".mcd"];
+  }
+  // Moves vertex line r by (dx, dy, dz) MQO units and converts.
+  bool Convert(size_t r = 0, float dx = 0, float dy = 0, float dz = 0) {
+    std::vector<std::string> lines = Lines(mqo);
+    const std::vector<size_t> at = VertexLineIndices(lines);
+    if (r >= at.size()) return false;
+    float v[3];
+    ReadVertex(lines[at[r]], v);
+    if (dx != 0 || dy != 0 || dz != 0)
+      lines[at[r]] = "\t\t" + FloatToString(v[0] + dx, 4) + " " + FloatToString(v[1] + dy, 4) +
+                     " " + FloatToString(v[2] + dz, 4);
+    platform.texts[std::string(BASE) + ".mqo"] = JoinLines(lines);
+    platform.texts[std::string(BASE) + ".mcd"] = mcd;
+    return model.ConvertMqoToDat(platform);
+  }
+  Bytes Now() { return host.files[FakeHost::Path(1, "27", "82")]; }
+  // Stored position of single vertex k of the (one) mesh in the DAT on "disk".
+  D3DXVECTOR3 Stored(int k) {
+    const Bytes now = Now();
+    CDAT_CHUNK_WALKER walker(now.data(), uint32_t(now.size()));
+    CDAT_CHUNK chunk;
+    CDAT_MESH_LAYOUT layout;
+    while (walker.Next(chunk))
+      if (chunk.type == CHUNK_TYPE_MESH && ReadMeshLayout(chunk, layout)) break;
+    const uint8_t* p = chunk.start + layout.vertexAt + (layout.normals ? 24 : 12) * k;
+    return D3DXVECTOR3(ReadF32LE(p), ReadF32LE(p + 4), ReadF32LE(p + 8));
+  }
+
+  FakeHost host;
+  CCHARACTER_MODEL model;
+  FakePlatform platform{host};
+  Bytes dat;
+  std::string mqo, mcd;
+};
+
+// At N = 1000 the weld tolerance (0.1 per axis) reaches past the 50 / N = 0.05 below which a
+// vertex stays: a record is compared with the point the export wrote for it, so an unedited
+// round trip leaves welded vertices where they are, and a moved record moves all of them.
+TEST(MqoConvertWeld, NearWeldedVerticesAtEveryMagnification) {
+  const struct {
+    int32_t n;
+    float gap[3];  // model units; N x gap per axis is below the weld tolerance N / 10000
+  } cases[] = {
+      {1000, {0.00009f, 0.00009f, 0.00009f}},  // 0.156 MQO units apart: beyond 50 / N
+      {1000, {-0.00009f, 0.0f, 0.00008f}},
+      {1000, {0.00004f, 0.0f, 0.0f}},           // 0.04: within 50 / N
+      {500, {0.00009f, 0.00009f, 0.00009f}},
+      {500, {0.0f, -0.00009f, 0.0f}},
+      {200, {0.00009f, 0.00009f, 0.00009f}},
+      {200, {0.00009f, 0.0f, -0.00009f}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("N " + std::to_string(c.n) + " gap " + std::to_string(c.gap[0]) + " " +
+                 std::to_string(c.gap[1]) + " " + std::to_string(c.gap[2]));
+    const float threshold = 50.0f / float(c.n);
+    {
+      WeldFixture f(c.n, c.gap);
+      ASSERT_NE(f.mcd.find("\n0:0,1,END\n"), std::string::npos) << "vertices 0 and 1 welded";
+      ASSERT_TRUE(f.Convert()) << (f.platform.errors.empty() ? "" : f.platform.errors[0]);
+      EXPECT_TRUE(f.Now() == f.dat);
+    }
+    {
+      // Moved by less than 50 / N from the written point: nothing moves.
+      WeldFixture f(c.n, c.gap);
+      ASSERT_TRUE(f.Convert(0, 0.8f * threshold, 0, 0));
+      EXPECT_TRUE(f.Now() == f.dat);
+    }
+    {
+      // Moved well beyond: both welded vertices go to the record's new point.
+      WeldFixture f(c.n, c.gap);
+      ASSERT_TRUE(f.Convert(0, 0, 4.0f * threshold, 0));
+      float v[3];
+      ReadVertex(Lines(f.mqo)[VertexLineIndices(Lines(f.mqo))[0]], v);
+      const D3DXVECTOR3 want(-v[0] / c.n, -(v[1] + 4.0f * threshold) / c.n, v[2] / c.n);
+      for (int k = 0; k < 2; ++k) {
+        const D3DXVECTOR3 got = f.Stored(k);
+        EXPECT_NEAR(got.x, want.x, 2e-7f) << k;
+        EXPECT_NEAR(got.y, want.y, 2e-7f) << k;
+        EXPECT_NEAR(got.z, want.z, 2e-7f) << k;
+      }
+      EXPECT_EQ(f.Stored(2), D3DXVECTOR3(0.5f, 0.6f, 0.7f));
+    }
+  }
+}
+
+// A component whose offset is zero keeps its stored bits: -0.0 stays -0.0.
+TEST(MqoConvertWeld, ZeroOffsetKeepsNegativeZero) {
+  const float none[3] = {0.3f, 0.3f, 0.3f};
+  WeldFixture f(500, none, -0.0f, -0.0f);
+  ASSERT_TRUE(std::signbit(f.Stored(0).x) && std::signbit(f.Stored(0).y));
+  ASSERT_TRUE(f.Convert(0, 0, 0, 5.0f));  // z only: 0.01 model units
+  const D3DXVECTOR3 got = f.Stored(0);
+  EXPECT_TRUE(std::signbit(got.x) && got.x == 0.0f);
+  EXPECT_TRUE(std::signbit(got.y) && got.y == 0.0f);
+  EXPECT_NEAR(got.z, 0.31f, 1e-6f);
+}
+
 }  // namespace
+
+#ifdef KESTRUNE_GAMEDATA_DIR
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+Bytes DemoFile(const std::string& relative) {
+  std::ifstream in(std::string(KESTRUNE_GAMEDATA_DIR) + "/game/" + relative, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every demo model, exported as a single part and converted back unedited at each
+// magnification, gives its DAT byte for byte.
+TEST(MqoConvertDemo, UnchangedRoundTripIsByteIdenticalAtEveryMagnification) {
+  const struct {
+    uint8_t romSet;
+    const char* folder;
+    const char* file;
+    uint8_t slot;  // parts are shown on the race in slot 0
+  } models[] = {
+      {1, "27", "82", 0}, {1, "10", "0", 0}, {1, "10", "2", 0},  {1, "10", "3", 0},
+      {1, "10", "4", 0},  {2, "1", "0", 0},  {2, "1", "1", 0},   {1, "28", "0", 1},
+      {1, "28", "1", 1},  {1, "28", "10", 2}, {1, "28", "11", 2}, {1, "28", "20", 3},
+      {1, "28", "21", 3}, {1, "28", "22", 3}, {1, "28", "30", 4}, {1, "28", "40", 5},
+      {1, "28", "41", 5}, {1, "28", "50", 6}, {1, "28", "51", 6}, {1, "28", "60", 7},
+      {1, "28", "61", 7}, {1, "28", "62", 7}, {1, "28", "70", 8}, {1, "28", "71", 8},
+      {1, "28", "72", 8}, {1, "28", "80", 9},
+  };
+  for (int32_t n : {1000, 500, 200}) {
+    for (const auto& m : models) {
+      SCOPED_TRACE("N " + std::to_string(n) + " " + std::to_string(m.romSet) + "/" + m.folder +
+                   "/" + m.file);
+      FakeHost host;
+      if (n == 1000) host.checked.insert(MENU_ID_MQO_LARGE);
+      if (n == 200) host.checked.insert(MENU_ID_MQO_SMALL);
+      const std::string path = FakeHost::Path(m.romSet, m.folder, m.file);
+      host.files[path] = DemoFile((m.romSet == 2 ? "ROM2/" : "ROM/") + std::string(m.folder) +
+                                  "/" + m.file + ".dat");
+      host.files[FakeHost::Path(1, "27", "82")] = DemoFile("ROM/27/82.dat");
+      const Bytes original = host.files[path];
+      ASSERT_FALSE(original.empty());
+      CCHARACTER_MODEL model;
+      model.Initialize(&host);
+      model.LoadSlot(0, Item("27", "82"), 1);
+      if (m.slot != 0) model.LoadSlot(m.slot, Item(m.folder, m.file, m.romSet), 0);
+      if (m.slot == 0) model.LoadSlot(0, Item(m.folder, m.file, m.romSet), 1);
+      ASSERT_FALSE(model.slots[m.slot].IsEmpty());
+      ExportSink sink;
+      ASSERT_TRUE(RunMqoExport(model, m.slot, BASE, "robe", false, sink));
+      FakePlatform platform(host);
+      platform.texts = sink.files;
+      ASSERT_TRUE(model.ConvertMqoToDat(platform))
+          << (platform.errors.empty() ? "" : platform.errors[0]);
+      EXPECT_EQ(platform.writes, 1);
+      EXPECT_TRUE(host.files[path] == original);
+    }
+  }
+}
+
+}  // namespace
+#endif

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,7 +55,8 @@ class FileHost : public CMODEL_HOST {
   }
   bool ResolveItemFile(CDAT_ITEM&) override { return false; }
   void ResolveItemFileId(CDAT_ITEM& item) override { item.fileId = -1; }
-  void ShowInfo(const char*) override {}
+  std::vector<std::string> info;
+  void ShowInfo(const char* text) override { info.push_back(text != nullptr ? text : ""); }
   void SetControlText(int, const std::string&) override {}
   bool IsMenuChecked(unsigned) override { return false; }
   int GetControlValue(int) override { return 0; }
@@ -132,6 +134,18 @@ class ConvertFiles : public ::testing::Test {
     if (!root.empty()) DeleteTree(root);
   }
   std::string BackupPath() { return program + "Backup\\1@27@82.dat"; }
+  // The DAT as an earlier conversion found it: one byte inside its last chunk differs.
+  std::vector<uint8_t> Older() const {
+    std::vector<uint8_t> older = original;
+    older[older.size() - 8] ^= 0x5A;
+    return older;
+  }
+  // A copy of the DAT at game + relative path (folders made).
+  void PlaceDat(const std::string& folder, const std::string& file,
+                const std::vector<uint8_t>& bytes) {
+    CreateDirectoryA((game + folder).c_str(), nullptr);
+    ASSERT_EQ(ReplaceFileBytes(game + folder + file, bytes), DAT_WRITE_OK);
+  }
 
   std::string root, game, program, datPath, base;
   std::vector<uint8_t> original;
@@ -159,7 +173,9 @@ TEST_F(ConvertFiles, ConvertBacksUpOnceAndRestoreTakesTheBackupBack) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].backupFileName, "1@27@82.dat");
   EXPECT_EQ(list[0].datPath, datPath);
-  EXPECT_EQ(RestoreBackup(list[0], program, &model), RESTORE_OK);
+  std::string note;
+  EXPECT_EQ(RestoreBackup(list[0], program, &model, note), RESTORE_OK);
+  EXPECT_EQ(note, "");
   EXPECT_EQ(Read(datPath), original);
   // The DAT as it stood before the restore (the second conversion moved nothing more).
   EXPECT_EQ(Read(program + "Backup\\LastBackupFile.dat"), converted);
@@ -198,8 +214,180 @@ TEST_F(ConvertFiles, NoBackupMeansNoWriteAndAFailedWriteLeavesTheDat) {
   CBACKUP_ENTRY missing;
   ASSERT_TRUE(SplitBackupFileName(missing, "1@27@82.dat"));
   missing.datPath = datPath;
-  EXPECT_EQ(RestoreBackup(missing, program, &model), RESTORE_FAILED);
+  std::string note;
+  EXPECT_EQ(RestoreBackup(missing, program, &model, note), RESTORE_FAILED);
   EXPECT_EQ(Read(datPath), original);
+  EXPECT_EQ(note, "The file " + BackupPath() + " could not be found.");
+}
+
+// A full disk under "Backup\": the copy fails part-way, no cut backup is kept, the DAT is not
+// rewritten and the reason is told.
+TEST_F(ConvertFiles, FullDiskKeepsNoPartialBackupAndLeavesTheDat) {
+  const std::string folder = program + "Backup\\";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  CFULL_DISK disk(folder, 64);
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  ASSERT_GT(original.size(), 16u * 1024u);
+  disk.Fill(12);
+  QuietPlatform platform(nullptr, program, nullptr);
+  EXPECT_FALSE(RunMqoConversion(model, base + ".mcd", platform));
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CONVERT_BACKUP_FAILED_TEXT});
+  EXPECT_TRUE(platform.successes.empty());
+  EXPECT_TRUE(Read(datPath) == original);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"filler"});
+  ASSERT_FALSE(host.info.empty());
+  EXPECT_EQ(host.info.back(),
+            fileio::WriteFailureText(BackupPath(), fileio::WRITE_RESULT::WRITE_FAILED));
+
+  // Once more: still nothing counts as a backup, and the DAT stays as it is.
+  platform.errors.clear();
+  EXPECT_FALSE(RunMqoConversion(model, base + ".mcd", platform));
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CONVERT_BACKUP_FAILED_TEXT});
+  EXPECT_TRUE(Read(datPath) == original);
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"filler"});
+}
+
+// A copy cut short by an earlier failure is not "an earlier backup": it is replaced by a whole
+// one before the DAT is written. An earlier backup that is whole stays, although the DAT has
+// changed since.
+TEST_F(ConvertFiles, CutBackupIsReplacedAndTheFirstWholeBackupKept) {
+  const std::string folder = program + "Backup\\";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  const std::vector<uint8_t> cut(original.begin(), original.begin() + long(original.size() / 3));
+  ASSERT_EQ(ReplaceFileBytes(BackupPath(), cut), DAT_WRITE_OK);
+  QuietPlatform platform(nullptr, program, nullptr);
+  ASSERT_TRUE(RunMqoConversion(model, base + ".mcd", platform))
+      << (platform.errors.empty() ? "" : platform.errors[0]);
+  EXPECT_TRUE(Read(BackupPath()) == original);
+  EXPECT_FALSE(Read(datPath) == original);
+
+  ASSERT_EQ(ReplaceFileBytes(BackupPath(), Older()), DAT_WRITE_OK);
+  ASSERT_TRUE(RunMqoConversion(model, base + ".mcd", platform));
+  EXPECT_TRUE(Read(BackupPath()) == Older());
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"1@27@82.dat"});
+}
+
+// A backup that cannot be made because a folder stands at its name: the DAT is not rewritten.
+TEST_F(ConvertFiles, FolderInPlaceOfTheBackupStopsTheConversion) {
+  ASSERT_TRUE(CreateDirectoryA((program + "Backup\\").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(BackupPath().c_str(), nullptr));
+  QuietPlatform platform(nullptr, program, nullptr);
+  EXPECT_FALSE(RunMqoConversion(model, base + ".mcd", platform));
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CONVERT_BACKUP_FAILED_TEXT});
+  EXPECT_TRUE(Read(datPath) == original);
+  ASSERT_FALSE(host.info.empty());
+  EXPECT_EQ(host.info.back(),
+            fileio::WriteFailureText(BackupPath(), fileio::WRITE_RESULT::NOT_A_FILE));
+}
+
+// Another program opens the DAT without sharing once the backup is made: the DAT is not
+// replaced, the backup stays, the failure is told.
+class HoldingPlatform : public QuietPlatform {
+ public:
+  using QuietPlatform::QuietPlatform;
+  std::string holdPath;
+  std::unique_ptr<CHELD_FILE> held;
+  bool BackUpDat(const std::string& backupPath, const std::vector<uint8_t>& bytes,
+                 std::string& failure) override {
+    const bool made = QuietPlatform::BackUpDat(backupPath, bytes, failure);
+    held.reset(new CHELD_FILE(holdPath));
+    return made;
+  }
+};
+
+TEST_F(ConvertFiles, DatHeldByAnotherProgramDuringTheConversion) {
+  HoldingPlatform platform(nullptr, program, nullptr);
+  platform.holdPath = datPath;
+  EXPECT_FALSE(RunMqoConversion(model, base + ".mcd", platform));
+  ASSERT_TRUE(platform.held && platform.held->Held());
+  platform.held.reset();
+  EXPECT_EQ(platform.errors, std::vector<std::string>{CONVERT_WRITE_FAILED_TEXT});
+  EXPECT_TRUE(Read(datPath) == original);
+  EXPECT_TRUE(Read(BackupPath()) == original);
+  ASSERT_FALSE(host.info.empty());
+  EXPECT_EQ(host.info.back(),
+            fileio::WriteFailureText(datPath, fileio::WRITE_RESULT::CANNOT_REPLACE));
+  EXPECT_EQ(FolderNames(game + "ROM\\27\\"), std::vector<std::string>{"82.dat"});
+}
+
+// Restores that must not happen: the game DAT stays, the backup stays, nothing else is
+// written, and the reason is told.
+TEST_F(ConvertFiles, RestoreRefusals) {
+  const std::string folder = program + "Backup\\";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  CBACKUP_ENTRY entry;
+  ASSERT_TRUE(SplitBackupFileName(entry, "1@27@82.dat"));
+  entry.datPath = datPath;
+  const std::vector<uint8_t> cut(original.begin(), original.end() - 5);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> backup;
+  } refused[] = {
+      {"empty backup", {}},
+      {"not a DAT", std::vector<uint8_t>(3000, 'x')},
+      {"cut DAT", cut},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(ReplaceFileBytes(BackupPath(), c.backup), DAT_WRITE_OK);
+    std::string note;
+    EXPECT_EQ(RestoreBackup(entry, program, &model, note), RESTORE_FAILED);
+    EXPECT_EQ(note, "The backup " + BackupPath() +
+                        " is empty or is not a DAT file. It was not restored.");
+    EXPECT_TRUE(Read(datPath) == original);
+    EXPECT_TRUE(Read(BackupPath()) == c.backup);
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"1@27@82.dat"});
+  }
+
+  // The game DAT held by another program.
+  ASSERT_EQ(ReplaceFileBytes(BackupPath(), Older()), DAT_WRITE_OK);
+  {
+    CHELD_FILE held(datPath);
+    ASSERT_TRUE(held.Held());
+    std::string note;
+    EXPECT_EQ(RestoreBackup(entry, program, &model, note), RESTORE_FAILED);
+    EXPECT_FALSE(note.empty());
+  }
+  EXPECT_TRUE(Read(datPath) == original);
+  EXPECT_TRUE(Read(BackupPath()) == Older());
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"1@27@82.dat"});
+
+  // A backup whose DAT is not there: a restore never creates one, and it is not listed.
+  ASSERT_EQ(ReplaceFileBytes(folder + "1@27@99.dat", Older()), DAT_WRITE_OK);
+  CBACKUP_ENTRY absent;
+  ASSERT_TRUE(SplitBackupFileName(absent, "1@27@99.dat"));
+  absent.datPath = game + "ROM\\27\\99.dat";
+  std::string note;
+  EXPECT_EQ(RestoreBackup(absent, program, &model, note), RESTORE_FAILED);
+  EXPECT_EQ(note, "The file " + absent.datPath + " could not be found.");
+  EXPECT_EQ(FolderNames(game + "ROM\\27\\"), std::vector<std::string>{"82.dat"});
+  std::vector<std::string> listed;
+  for (const CBACKUP_ENTRY& e : ListBackups(program, game, std::string()))
+    listed.push_back(e.backupFileName);
+  EXPECT_EQ(listed, std::vector<std::string>{"1@27@82.dat"});
+}
+
+// "Backup\" on a full disk: the DAT as it stands cannot be kept in "LastBackupFile.dat", so
+// the restore does not go on.
+TEST_F(ConvertFiles, RestoreOnAFullDiskLeavesEverything) {
+  const std::string folder = program + "Backup\\";
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  CFULL_DISK disk(folder, 64);
+  if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  ASSERT_EQ(ReplaceFileBytes(BackupPath(), Older()), DAT_WRITE_OK);
+  disk.Fill(8);
+  CBACKUP_ENTRY entry;
+  ASSERT_TRUE(SplitBackupFileName(entry, "1@27@82.dat"));
+  entry.datPath = datPath;
+  std::string note;
+  EXPECT_EQ(RestoreBackup(entry, program, &model, note), RESTORE_FAILED);
+  EXPECT_EQ(note, fileio::WriteFailureText(folder + "LastBackupFile.dat",
+                                           fileio::WRITE_RESULT::WRITE_FAILED));
+  EXPECT_TRUE(Read(datPath) == original);
+  EXPECT_TRUE(Read(BackupPath()) == Older());
+  std::vector<std::string> names = FolderNames(folder);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"1@27@82.dat", "filler"}));
 }
 
 LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -348,60 +536,107 @@ TEST_F(ConvertFiles, OpenFileDialogChoosesTheConversionData) {
   EXPECT_FALSE(ok);
 }
 
-TEST_F(ConvertFiles, RestoreDialogListsConfirmsAndRestores) {
+// The real dialog lists only names the conversion makes whose DAT exists; a restore replaces
+// exactly the DAT the confirmation names. Hostile names that once overwrote real DATs, or made
+// new ones, are never listed.
+TEST_F(ConvertFiles, RestoreDialogListsOnlyRestorableBackups) {
   const std::string folder = program + "Backup\\";
   CreateDirectoryA(folder.c_str(), nullptr);
-  const std::vector<uint8_t> older(original.begin(), original.end() - 16);
-  const std::vector<uint8_t> one{1};
-  ASSERT_EQ(ReplaceFileBytes(folder + "1@27@82.dat", older), DAT_WRITE_OK);
-  for (const char* name : {"2@100@5.dat", "LastBackupFile.dat", "1@27.dat", "3@4@5.DAT"})
-    ASSERT_EQ(ReplaceFileBytes(folder + name, one), DAT_WRITE_OK);
+  const std::string original100 = root + "original\\";
+  CreateDirectoryA(original100.c_str(), nullptr);
+  for (const char* file : {"1.dat", "3.dat", "5.dat", "6.dat", "7.dat", "8.dat"})
+    PlaceDat("ROM\\300\\", file, original);
+  CreateDirectoryA((game + "ROM2\\").c_str(), nullptr);
+  PlaceDat("ROM2\\100\\", "5.dat", original);
+  CreateDirectoryA((original100 + "7\\").c_str(), nullptr);
+  ASSERT_EQ(ReplaceFileBytes(original100 + "7\\7.dat", original), DAT_WRITE_OK);
+  const std::vector<uint8_t> older = Older();
+  const char* const restorable[] = {"1@300@5.dat", "2@100@5.dat", "100@7@7.dat"};
+  const char* const hostile[] = {
+      "257@300@7.dat",  "-255@300@3.dat", "4294967297@300@6.dat", "10@300@1.dat",
+      "1@300@8.dat.dat", "1@300@0005.dat", "01@300@5.dat",        "1@300@9.dat",
+      "LastBackupFile.dat", "1@27.dat",   "3@4@5.DAT",            "1@300@5.dat.bak.dat"};
+  for (const char* name : restorable) ASSERT_EQ(ReplaceFileBytes(folder + name, older), DAT_WRITE_OK);
+  for (const char* name : hostile) ASSERT_EQ(ReplaceFileBytes(folder + name, older), DAT_WRITE_OK);
+  CreateDirectoryA((folder + "1@300@1.dat").c_str(), nullptr);  // a folder is no backup
   std::vector<std::string> listed;
-  for (const CBACKUP_ENTRY& e : ListBackups(program, game, std::string()))
+  for (const CBACKUP_ENTRY& e : ListBackups(program, game, original100))
     listed.push_back(e.backupFileName);
-  ASSERT_EQ(listed.size(), 2u);
+  std::vector<std::string> sorted = listed;
+  std::sort(sorted.begin(), sorted.end());
+  ASSERT_EQ(sorted, (std::vector<std::string>{"100@7@7.dat", "1@300@5.dat", "2@100@5.dat"}));
 
   CAPP_OBJECT app;
   app.programFolder = program;
   app.gameFolder = game;
+  app.originalDatFolder = original100;
+  const std::string target = game + "ROM\\300\\5.dat";
+  const std::string held = game + "ROM2\\100\\5.dat";
   HWND dialog = nullptr;
   auto command = [&](int id) { PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+  auto choose = [&](const std::string& name, const std::string& path) {
+    HWND list = GetDlgItem(dialog, IDC_BACKUP_LIST);
+    const int row = int(std::find(listed.begin(), listed.end(), name) - listed.begin());
+    SendMessageA(list, LB_SETCURSEL, row, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_BACKUP_LIST, LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    EXPECT_EQ(Text(GetDlgItem(dialog, IDC_BACKUP_PATH)), path);
+    command(IDOK);
+  };
+  std::unique_ptr<CHELD_FILE> holder;
   std::vector<Step> steps = {
       [&] { return (dialog = FindThreadDialog("Restore DAT from Backup")) != nullptr; },
       [&] {
         HWND list = GetDlgItem(dialog, IDC_BACKUP_LIST);
-        EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
-        for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), LRESULT(listed.size()));
+        for (int r = 0; r < int(listed.size()); ++r) {
           char row[64] = {};
           SendMessageA(list, LB_GETTEXT, r, reinterpret_cast<LPARAM>(row));
           EXPECT_EQ(row, listed[r]);  // listing order, not sorted
         }
         EXPECT_EQ(Text(GetDlgItem(dialog, IDC_BACKUP_PATH)), "No file is selected.");
-        const int row = listed[0] == "1@27@82.dat" ? 0 : 1;
-        SendMessageA(list, LB_SETCURSEL, row, 0);
-        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_BACKUP_LIST, LBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(list));
-        EXPECT_EQ(Text(GetDlgItem(dialog, IDC_BACKUP_PATH)), datPath);
-        command(IDOK);
+        // The ROM2 DAT is held by another program: the restore fails, the dialog stays.
+        holder.reset(new CHELD_FILE(held));
+        EXPECT_TRUE(holder->Held());
+        choose("2@100@5.dat", held);
         return true;
       }};
-  AnswerBox(steps, "Confirm", datPath + " will be restored. Are you sure?", IDNO);
+  AnswerBox(steps, "Confirm", held + " will be restored. Are you sure?", IDYES);
+  AnswerBox(steps, "Error", "Restoration failed.", IDOK);
+  steps.push_back([&] {
+    holder.reset();
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_TRUE(Read(held) == original);
+    EXPECT_TRUE(Exists(folder + "2@100@5.dat"));
+    choose("1@300@5.dat", target);
+    return true;
+  });
+  AnswerBox(steps, "Confirm", target + " will be restored. Are you sure?", IDNO);
   steps.push_back([&] {
     EXPECT_TRUE(IsWindow(dialog));
-    EXPECT_EQ(Read(datPath), original);  // No touches nothing
+    EXPECT_TRUE(Read(target) == original);  // No touches nothing
     command(IDOK);
     return true;
   });
-  AnswerBox(steps, "Confirm", datPath + " will be restored. Are you sure?", IDYES);
+  AnswerBox(steps, "Confirm", target + " will be restored. Are you sure?", IDYES);
   AnswerBox(steps, "Success", "DAT file restored.", IDOK);
   steps.pop_back();  // the dialog ends with the box
   EXPECT_EQ(RunScripted([&] { return app.backupDialog.ShowDialog(&app, nullptr, DLG_BACKUP); },
                         steps),
             1);
-  EXPECT_EQ(Read(datPath), older);
-  EXPECT_EQ(Read(folder + "LastBackupFile.dat"), original);
-  EXPECT_FALSE(Exists(folder + "1@27@82.dat"));
+  EXPECT_TRUE(Read(target) == older);
+  EXPECT_TRUE(Read(folder + "LastBackupFile.dat") == original);
+  EXPECT_FALSE(Exists(folder + "1@300@5.dat"));
   EXPECT_TRUE(Exists(folder + "2@100@5.dat"));
+  // Every other DAT is as it was, and no DAT was made.
+  for (const char* file : {"1.dat", "3.dat", "6.dat", "7.dat", "8.dat"})
+    EXPECT_TRUE(Read(game + "ROM\\300\\" + file) == original) << file;
+  EXPECT_TRUE(Read(held) == original);
+  EXPECT_TRUE(Read(original100 + "7\\7.dat") == original);
+  std::vector<std::string> dats = FolderNames(game + "ROM\\300\\");
+  std::sort(dats.begin(), dats.end());
+  EXPECT_EQ(dats, (std::vector<std::string>{"1.dat", "3.dat", "5.dat", "6.dat", "7.dat", "8.dat"}));
+  for (const char* name : hostile) EXPECT_TRUE(Exists(folder + name)) << name;
 
   // OK without a row closes silently; Cancel gives 0.
   HWND d2 = nullptr;
