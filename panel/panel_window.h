@@ -102,7 +102,8 @@ class CSET_COMBO : public CCOMBO_OBJECT, public CSET_LIST_CONTROL {
  public:
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void SelectSet(int32_t row);
-  // False when the saved-set file could not hold the set (it is then not added).
+  // False when the set could not be written to the saved-set file (it is then not added, and
+  // the Information box says why).
   bool AddSet(const CEQUIP_SET& set);
   void DeleteSelectedSet() override;
 

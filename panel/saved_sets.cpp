@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 #include "app/common.h"
@@ -74,6 +73,9 @@ std::string ItemLine(const CDAT_ITEM& item) {
 SAVED_SET_STATUS ParseSavedSets(const std::string& bytes, std::vector<CEQUIP_SET>& sets) {
   sets.clear();
   if (bytes.size() > SAVED_SET_MAX_FILE_SIZE) return SAVED_SET_STATUS::TOO_LARGE;
+  // An empty file (one cut to nothing by an interrupted write of an earlier version) has no
+  // header to refuse and no set to keep.
+  if (bytes.empty()) return SAVED_SET_STATUS::LOADED;
   CLINE_READER reader(bytes);
   std::string line;
   bool tooLong = false;
@@ -142,37 +144,31 @@ bool SavedSetsFitFile(const std::vector<CEQUIP_SET>& sets) {
   return true;
 }
 
-SAVED_SET_STATUS ReadSavedSetFile(const std::string& path, std::vector<CEQUIP_SET>& sets) {
-  sets.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return SAVED_SET_STATUS::NOT_OPENED;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return SAVED_SET_STATUS::NOT_OPENED;
-  if (static_cast<uint64_t>(size) > SAVED_SET_MAX_FILE_SIZE) return SAVED_SET_STATUS::TOO_LARGE;
-  in.seekg(0, std::ios::beg);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  if (size > 0 && !in.read(&bytes[0], size)) return SAVED_SET_STATUS::NOT_OPENED;
-  return ParseSavedSets(bytes, sets);
-}
-
-bool WriteSavedSetFile(const std::string& path, const std::vector<CEQUIP_SET>& sets) {
-  const std::string text = FormatSavedSets(sets);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  return !out.fail();
-}
-
 std::string SavedSetRefusedText(const std::string& path) {
   return "The file " + path +
          " is not a saved-set file that this version can read. It is left unchanged, and "
          "saved sets are not written to it.";
 }
 
+std::string SavedSetUnreadableText(const std::string& path, fileio::READ_RESULT result) {
+  const std::string kept = " It is left unchanged, and saved sets are not written to it.";
+  if (result == fileio::READ_RESULT::CANNOT_OPEN)
+    return "The file " + path +
+           " could not be read: another program may have it open, or a folder of that name is "
+           "in the way." + kept;
+  return fileio::ReadFailureText(path, result) + kept;
+}
+
 std::string SavedSetTooLargeText(const std::string& name) {
   return "The set " + name + " was not saved: the saved-set file cannot hold it.";
+}
+
+std::string SavedSetNotSavedText(const std::string& name, const std::string& why) {
+  return "The set " + name + " was not saved. " + why;
+}
+
+std::string SavedSetNotDeletedText(const std::string& name, const std::string& why) {
+  return "The set " + name + " was not deleted. " + why;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -216,14 +212,16 @@ void CSAVED_SET_LIST::Pick(int32_t row, CSAVED_SET_HOST& host) {
 bool CSAVED_SET_LIST::AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host) {
   const CEQUIP_SET copy = set;
   sets.push_back(copy);
-  if (!SavedSetsFitFile(sets)) {
+  Refresh();
+  std::string why;
+  const bool fits = SavedSetsFitFile(sets);
+  if (!fits || !SaveSets(host, why)) {
+    // The list shows only what the file holds.
     sets.pop_back();
     Refresh();
-    host.ShowInfo(SavedSetTooLargeText(copy.name));
+    host.ShowInfo(fits ? SavedSetNotSavedText(copy.name, why) : SavedSetTooLargeText(copy.name));
     return false;
   }
-  Refresh();
-  SaveSets(host);
   host.AddWindowString(copy.name);
   currentRow = rowCount;
   host.SetWindowSelection(currentRow);
@@ -231,37 +229,61 @@ bool CSAVED_SET_LIST::AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host) {
   return true;
 }
 
-void CSAVED_SET_LIST::DeleteSelectedSet(CSAVED_SET_HOST& host) {
+bool CSAVED_SET_LIST::DeleteSelectedSet(CSAVED_SET_HOST& host) {
   const int32_t row = host.GetWindowSelection();
-  if (row <= 0 || row > rowCount) return;
-  sets.erase(sets.begin() + (row - 1));
+  if (row <= 0 || row > rowCount) return false;
+  const size_t index = static_cast<size_t>(row - 1);
+  const CEQUIP_SET removed = sets[index];
+  sets.erase(sets.begin() + static_cast<std::ptrdiff_t>(index));
   Refresh();
-  SaveSets(host);
+  std::string why;
+  if (!SaveSets(host, why)) {
+    sets.insert(sets.begin() + static_cast<std::ptrdiff_t>(index), removed);
+    Refresh();
+    host.ShowInfo(SavedSetNotDeletedText(removed.name, why));
+    host.FocusList();
+    return false;
+  }
   host.DeleteWindowString(row);
   SelectSet(std::min(row, rowCount), host);
   host.FocusList();
+  return true;
 }
 
 bool CSAVED_SET_LIST::LoadSets(CSAVED_SET_HOST& host) {
   sets.clear();
   Refresh();
+  keptFileText.clear();
   const std::string path = host.FilePath();
-  std::vector<CEQUIP_SET> read;
-  const SAVED_SET_STATUS status = ReadSavedSetFile(path, read);
-  keepFile = status == SAVED_SET_STATUS::NOT_SET_FILE ||
-             status == SAVED_SET_STATUS::NEWER_VERSION || status == SAVED_SET_STATUS::TOO_LARGE;
-  if (keepFile) host.ShowInfo(SavedSetRefusedText(path));
-  if (status != SAVED_SET_STATUS::LOADED) return false;
-  sets = std::move(read);
+  std::string bytes;
+  const fileio::READ_RESULT read = host.ReadFile(path, bytes, SAVED_SET_MAX_FILE_SIZE);
+  if (read == fileio::READ_RESULT::MISSING) return false;  // no sets yet: nothing to keep
+  if (read != fileio::READ_RESULT::READ) {
+    // The file is there but was not read: its sets must not be replaced by the list's.
+    keptFileText = SavedSetUnreadableText(path, read);
+    host.ShowInfo(keptFileText);
+    return false;
+  }
+  std::vector<CEQUIP_SET> parsed;
+  if (ParseSavedSets(bytes, parsed) != SAVED_SET_STATUS::LOADED) {
+    keptFileText = SavedSetRefusedText(path);
+    host.ShowInfo(keptFileText);
+    return false;
+  }
+  sets = std::move(parsed);
   Refresh();
   return true;
 }
 
-void CSAVED_SET_LIST::SaveSets(CSAVED_SET_HOST& host) {
-  const std::string path = host.FilePath();
-  if (keepFile) {
-    host.ShowInfo(SavedSetRefusedText(path));
-    return;
+bool CSAVED_SET_LIST::SaveSets(CSAVED_SET_HOST& host, std::string& why) {
+  why.clear();
+  if (!keptFileText.empty()) {
+    why = keptFileText;
+    return false;
   }
-  WriteSavedSetFile(path, sets);  // a file that cannot be written is left as it was
+  const std::string path = host.FilePath();
+  const fileio::WRITE_RESULT result = host.WriteFile(path, FormatSavedSets(sets));
+  if (result == fileio::WRITE_RESULT::WRITTEN) return true;
+  why = fileio::WriteFailureText(path, result);
+  return false;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/whole_file.h"
 #include "model/dat_item.h"
 
 // Race or NPC model, then Face, Head, Body, Hands, Legs, Feet, Main, Sub, Ranged.
@@ -34,13 +35,13 @@ constexpr size_t SAVED_SET_MAX_SET_COUNT = 10000;
 
 enum class SAVED_SET_STATUS : uint8_t {
   LOADED,         // the sets of the file (possibly none)
-  NOT_OPENED,     // missing or unreadable file
   NOT_SET_FILE,   // the first line is not the header
   NEWER_VERSION,  // written by a later version of the program
   TOO_LARGE,      // beyond the file size, line length or set count bounds
 };
 
-// Parses the file's bytes (lines end in LF or CR LF). On any status but LOADED `sets` is empty.
+// Parses the file's bytes (lines end in LF or CR LF); an empty file holds no sets. On any status
+// but LOADED `sets` is empty.
 SAVED_SET_STATUS ParseSavedSets(const std::string& bytes, std::vector<CEQUIP_SET>& sets);
 
 // The whole file as it lies on disk, lines ending in CR LF. Line breaks inside a text would
@@ -50,15 +51,17 @@ std::string FormatSavedSets(const std::vector<CEQUIP_SET>& sets);
 // Whether the file text of these sets stays within the reader's bounds.
 bool SavedSetsFitFile(const std::vector<CEQUIP_SET>& sets);
 
-// Reads and parses the file; a file larger than the bound is not read.
-SAVED_SET_STATUS ReadSavedSetFile(const std::string& path, std::vector<CEQUIP_SET>& sets);
-// Creates or replaces the file in one write; false when it cannot be written.
-bool WriteSavedSetFile(const std::string& path, const std::vector<CEQUIP_SET>& sets);
-
 // Information-box line for a file that exists but was refused.
 std::string SavedSetRefusedText(const std::string& path);
+// Information-box line for a file that exists but could not be read (held open by another
+// program, a folder of that name, too large, no memory for it).
+std::string SavedSetUnreadableText(const std::string& path, fileio::READ_RESULT result);
 // Information-box line for a set that the file could not hold.
 std::string SavedSetTooLargeText(const std::string& name);
+// Information-box lines for an addition or a deletion that could not be written; why names the
+// file and the reason.
+std::string SavedSetNotSavedText(const std::string& name, const std::string& why);
+std::string SavedSetNotDeletedText(const std::string& name, const std::string& why);
 
 // What the saved-set list needs from its window and the application.
 class CSAVED_SET_HOST {
@@ -75,6 +78,12 @@ class CSAVED_SET_HOST {
   virtual void ApplySet(const CEQUIP_SET& set) = 0;
   virtual void FocusList() = 0;
   virtual void ShowInfo(const std::string& text) = 0;
+  // The whole file through the program's reader; bytes empty unless READ.
+  virtual fileio::READ_RESULT ReadFile(const std::string& path, std::string& bytes,
+                                       uint64_t maxSize) = 0;
+  // The whole file through the program's writer: afterwards the file is the old one or holds
+  // exactly these bytes.
+  virtual fileio::WRITE_RESULT WriteFile(const std::string& path, const std::string& bytes) = 0;
 };
 
 // The list's sets: row 0 is SAVED_SET_NONE_ROW, row k shows set k-1.
@@ -88,22 +97,27 @@ class CSAVED_SET_LIST {
   void SelectSet(int32_t row, CSAVED_SET_HOST& host);
   // A user's pick: selects when the row differs from the current one.
   void Pick(int32_t row, CSAVED_SET_HOST& host);
-  // Appends the set, rewrites the file, selects its new row without applying it. A set that
-  // would take the file beyond the reader's bounds is not added (false).
+  // Appends the set, rewrites the file, selects its new row without applying it. When the
+  // file cannot take it (beyond the reader's bounds, kept at the last load, or the write
+  // failed) the set is not added, the Information box says why, and the result is false.
   bool AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host);
-  // Removes the selected set, rewrites the file, selects the set that takes its place.
-  void DeleteSelectedSet(CSAVED_SET_HOST& host);
-  // Replaces the sets with those of the file; false when it cannot be opened or is refused.
+  // Removes the selected set, rewrites the file, selects the set that takes its place. When the
+  // file cannot be written the set stays, the Information box says why, and the result is false.
+  bool DeleteSelectedSet(CSAVED_SET_HOST& host);
+  // Replaces the sets with those of the file; false when it is missing, cannot be read or is
+  // refused. A file that exists but cannot be read or is refused is reported and kept.
   bool LoadSets(CSAVED_SET_HOST& host);
-  // Writes the sets to the file, unless the file on disk was refused at the last load.
-  void SaveSets(CSAVED_SET_HOST& host);
+  // Writes the sets to the file; false, with the reason in why, when the file is kept or the
+  // write failed (the file on disk is then as it was).
+  bool SaveSets(CSAVED_SET_HOST& host, std::string& why);
 
   std::vector<CEQUIP_SET> sets;
   const CEQUIP_SET* firstSet = nullptr;  // null when there is no set
   int32_t rowCount = 0;                  // number of sets
   int32_t currentRow = -1;               // row last selected through SelectSet
-  // The file on disk holds something the reader refused: it is kept as it is.
-  bool keepFile = false;
+  // Why the file on disk is kept as it is (it exists but was not read, or was refused at the
+  // last load); empty when it may be written.
+  std::string keptFileText;
 
  private:
   void Refresh();

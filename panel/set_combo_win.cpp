@@ -2,6 +2,7 @@
 
 #include "app/app_object.h"
 #include "app/common.h"
+#include "fileio/whole_file_win.h"
 #include "panel/panel_window.h"
 
 namespace {
@@ -26,6 +27,13 @@ class CSET_WINDOW_HOST : public CSAVED_SET_HOST {
   void ApplySet(const CEQUIP_SET& set) override { app.ApplyEquipmentSet(set); }
   void FocusList() override { SetFocus(combo.window); }
   void ShowInfo(const std::string& text) override { app.ShowInfo(text.c_str()); }
+  fileio::READ_RESULT ReadFile(const std::string& path, std::string& bytes,
+                               uint64_t maxSize) override {
+    return fileio::ReadWholeFile(path, bytes, maxSize);
+  }
+  fileio::WRITE_RESULT WriteFile(const std::string& path, const std::string& bytes) override {
+    return fileio::WriteWholeFile(path, bytes);
+  }
 
  private:
   CSET_COMBO& combo;
@@ -49,7 +57,7 @@ bool CSET_COMBO::AddSet(const CEQUIP_SET& set) {
 void CSET_COMBO::DeleteSelectedSet() {
   if (owner == nullptr) return;
   CSET_WINDOW_HOST host(*this, *owner);
-  sets.DeleteSelectedSet(host);
+  sets.DeleteSelectedSet(host);  // a deletion that could not be written is reported there
 }
 
 LRESULT CSET_COMBO::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

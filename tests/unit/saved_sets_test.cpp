@@ -1,11 +1,7 @@
 #include "panel/saved_sets.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,17 +35,6 @@ std::vector<CEQUIP_SET> Parse(const std::string& text, SAVED_SET_STATUS expected
   std::vector<CEQUIP_SET> sets;
   EXPECT_EQ(ParseSavedSets(text, sets), expected);
   return sets;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace
@@ -140,10 +125,12 @@ TEST(SavedSetFile, VersionLine) {
 }
 
 TEST(SavedSetFile, HeaderComparedOnBytes) {
-  const std::string cases[] = {"", "\r\n", HEADER + " \r\n221\r\n", " " + HEADER + "\r\n221\r\n",
+  const std::string cases[] = {"\r\n", "\n", HEADER + " \r\n221\r\n", " " + HEADER + "\r\n221\r\n",
                                HEADER.substr(0, 41) + "\r\n221\r\n", "garbage\x00\xff\r\n"};
   for (const std::string& text : cases) Parse(text, SAVED_SET_STATUS::NOT_SET_FILE);
   Parse(HEADER + "\n221\n", SAVED_SET_STATUS::LOADED);
+  // A 0-byte file has no header to refuse: no sets.
+  EXPECT_TRUE(Parse("", SAVED_SET_STATUS::LOADED).empty());
 }
 
 TEST(SavedSetFile, BlocksAsTheReaderTakesThem) {
@@ -212,32 +199,21 @@ TEST(SavedSetFile, TextsThatAreNotNumbersNeverBecomePaths) {
     EXPECT_EQ(datpath::MakeDatPath(sets[0].items[k], "C:\\Game\\", "C:\\Orig\\"), "") << k;
 }
 
-TEST(SavedSetFile, FileReadAndWrite) {
-  const std::string path =
-      ::testing::TempDir() + "kestrune_sets_" + std::to_string(::getpid()) + ".dat";
-  std::remove(path.c_str());
-  std::vector<CEQUIP_SET> sets;
-  EXPECT_EQ(ReadSavedSetFile(path, sets), SAVED_SET_STATUS::NOT_OPENED);
-  ASSERT_TRUE(WriteSavedSetFile(path, {Set("one")}));
-  EXPECT_EQ(ReadFile(path), FormatSavedSets({Set("one")}));
-  EXPECT_EQ(ReadSavedSetFile(path, sets), SAVED_SET_STATUS::LOADED);
-  ASSERT_EQ(sets.size(), 1u);
-  EXPECT_EQ(sets[0].name, "one");
-  WriteFile(path, PREFIX + std::string(SAVED_SET_MAX_FILE_SIZE, ' '));
-  EXPECT_EQ(ReadSavedSetFile(path, sets), SAVED_SET_STATUS::TOO_LARGE);
-  EXPECT_TRUE(sets.empty());
-  std::remove(path.c_str());
-  EXPECT_FALSE(WriteSavedSetFile(::testing::TempDir() + "no_such_folder_kst/x.dat", {}));
-}
-
 // ---------------------------------------------------------------------------------------------
 // The list
 
 namespace {
 
+// The list's window and an in-memory saved-set file whose reads and writes can be made to fail
+// as the program's reader and writer report it.
 class FakeSetHost : public CSAVED_SET_HOST {
  public:
-  std::string path;
+  std::string path = "C:\\Kestrune\\savedata.dat";
+  bool exists = false;
+  std::string disk;  // the file's bytes while it exists
+  fileio::READ_RESULT readFailure = fileio::READ_RESULT::READ;       // READ: reads succeed
+  fileio::WRITE_RESULT writeFailure = fileio::WRITE_RESULT::WRITTEN;  // WRITTEN: writes succeed
+  int writes = 0;
   std::vector<std::string> rows;
   int32_t selection = -1;
   std::vector<std::string> applied;  // names of the applied sets
@@ -255,20 +231,36 @@ class FakeSetHost : public CSAVED_SET_HOST {
   void ApplySet(const CEQUIP_SET& set) override { applied.push_back(set.name); }
   void FocusList() override { ++focus; }
   void ShowInfo(const std::string& text) override { infos.push_back(text); }
+  fileio::READ_RESULT ReadFile(const std::string& from, std::string& bytes,
+                               uint64_t maxSize) override {
+    bytes.clear();
+    EXPECT_EQ(from, path);
+    if (readFailure != fileio::READ_RESULT::READ) return readFailure;
+    if (!exists) return fileio::READ_RESULT::MISSING;
+    if (disk.size() > maxSize) return fileio::READ_RESULT::TOO_LARGE;
+    bytes = disk;
+    return fileio::READ_RESULT::READ;
+  }
+  fileio::WRITE_RESULT WriteFile(const std::string& to, const std::string& bytes) override {
+    EXPECT_EQ(to, path);
+    ++writes;
+    if (writeFailure != fileio::WRITE_RESULT::WRITTEN) return writeFailure;
+    disk = bytes;
+    exists = true;
+    return fileio::WRITE_RESULT::WRITTEN;
+  }
+  void Holds(const std::string& bytes) {
+    disk = bytes;
+    exists = true;
+  }
 };
 
 class SavedSetListTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    host.path = ::testing::TempDir() + "kestrune_setlist_" + std::to_string(::getpid()) + ".dat";
-    std::remove(host.path.c_str());
-  }
-  void TearDown() override { std::remove(host.path.c_str()); }
-
   void EnableWith(const std::vector<std::string>& names) {
     std::vector<CEQUIP_SET> sets;
     for (const std::string& n : names) sets.push_back(Set(n));
-    ASSERT_TRUE(WriteSavedSetFile(host.path, sets));
+    host.Holds(FormatSavedSets(sets));
     list.Enable(host);
   }
 
@@ -294,7 +286,7 @@ TEST_F(SavedSetListTest, AddToEmptyListWritesOneBlockAndSelectsWithoutApplying) 
   CEQUIP_SET set = Set("new");
   set.items[0].fileId = 77;
   list.AddSet(set, host);
-  EXPECT_EQ(ReadFile(host.path), FormatSavedSets({Set("new")}));
+  EXPECT_EQ(host.disk, FormatSavedSets({Set("new")}));
   EXPECT_EQ(host.rows, (std::vector<std::string>{"[Saved Set]", "new"}));
   EXPECT_EQ(host.selection, 1);
   EXPECT_EQ(list.currentRow, 1);
@@ -312,7 +304,7 @@ TEST_F(SavedSetListTest, DeletionSelectsAndAppliesTheSetThatTakesItsPlace) {
   EXPECT_EQ(host.rows, (std::vector<std::string>{"[Saved Set]", "a", "c"}));
   EXPECT_EQ(host.selection, 2);
   EXPECT_EQ(host.applied, std::vector<std::string>{"c"});
-  EXPECT_EQ(ReadFile(host.path), FormatSavedSets({Set("a"), Set("c")}));
+  EXPECT_EQ(host.disk, FormatSavedSets({Set("a"), Set("c")}));
 
   list.DeleteSelectedSet(host);  // the last one: the new last row
   EXPECT_EQ(host.selection, 1);
@@ -322,7 +314,7 @@ TEST_F(SavedSetListTest, DeletionSelectsAndAppliesTheSetThatTakesItsPlace) {
   EXPECT_EQ(host.rows, std::vector<std::string>{"[Saved Set]"});
   EXPECT_EQ(host.selection, 0);
   EXPECT_EQ(host.applied.size(), 2u);
-  EXPECT_EQ(ReadFile(host.path), FormatSavedSets({}));
+  EXPECT_EQ(host.disk, FormatSavedSets({}));
   EXPECT_EQ(list.firstSet, nullptr);
 }
 
@@ -359,33 +351,113 @@ TEST_F(SavedSetListTest, DisableEmptiesAndEnableReadsTheFileAgain) {
   EXPECT_TRUE(host.rows.empty());
   EXPECT_TRUE(list.sets.empty());
   EXPECT_EQ(list.rowCount, 0);
-  WriteSavedSetFile(host.path, {Set("x"), Set("y")});
+  host.Holds(FormatSavedSets({Set("x"), Set("y")}));
   list.Enable(host);
   EXPECT_EQ(host.rows, (std::vector<std::string>{"[Saved Set]", "x", "y"}));
 }
 
-TEST_F(SavedSetListTest, RefusedFileIsNeverOverwritten) {
-  const std::string kinds[] = {HEADER + "\r\n222\r\n{later}\r\nEND\r\n", "not a set file\r\n",
-                               PREFIX + std::string(SAVED_SET_MAX_LINE_LENGTH + 1, 'x')};
-  for (const std::string& bytes : kinds) {
-    WriteFile(host.path, bytes);
+TEST_F(SavedSetListTest, FileThatExistsButIsNotReadIsKeptAndNothingIsAdded) {
+  const std::string later = HEADER + "\r\n222\r\n{later}\r\nEND\r\n";
+  const std::string sets = FormatSavedSets({Set("a"), Set("b"), Set("c")});
+  const struct {
+    const char* name;
+    std::string bytes;
+    fileio::READ_RESULT read;
+    std::string text;
+  } cases[] = {
+      {"newer version", later, fileio::READ_RESULT::READ, SavedSetRefusedText(host.path)},
+      {"not a set file", "not a set file\r\n", fileio::READ_RESULT::READ,
+       SavedSetRefusedText(host.path)},
+      {"line beyond the bound", PREFIX + std::string(SAVED_SET_MAX_LINE_LENGTH + 1, 'x'),
+       fileio::READ_RESULT::READ, SavedSetRefusedText(host.path)},
+      {"held by another program", sets, fileio::READ_RESULT::CANNOT_OPEN,
+       SavedSetUnreadableText(host.path, fileio::READ_RESULT::CANNOT_OPEN)},
+      {"larger than the reader takes", sets, fileio::READ_RESULT::TOO_LARGE,
+       SavedSetUnreadableText(host.path, fileio::READ_RESULT::TOO_LARGE)},
+      {"no memory for it", sets, fileio::READ_RESULT::OUT_OF_MEMORY,
+       SavedSetUnreadableText(host.path, fileio::READ_RESULT::OUT_OF_MEMORY)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.Holds(c.bytes);
+    host.readFailure = c.read;
     host.infos.clear();
+    host.writes = 0;
     list.Enable(host);
     EXPECT_EQ(host.rows, std::vector<std::string>{"[Saved Set]"});
     EXPECT_EQ(host.selection, 0);
-    ASSERT_EQ(host.infos.size(), 1u);
-    EXPECT_EQ(host.infos[0], SavedSetRefusedText(host.path));
-    list.AddSet(Set("kept in memory"), host);
-    EXPECT_EQ(host.rows.size(), 2u);
-    EXPECT_EQ(ReadFile(host.path), bytes);
-    EXPECT_EQ(host.infos.size(), 2u);
+    EXPECT_EQ(host.infos, std::vector<std::string>{c.text});
+
+    // Save neither replaces the file nor shows a row that the file does not hold.
+    EXPECT_FALSE(list.AddSet(Set("new"), host));
+    EXPECT_EQ(host.rows, std::vector<std::string>{"[Saved Set]"});
+    EXPECT_EQ(list.rowCount, 0);
+    EXPECT_EQ(host.selection, 0);
+    EXPECT_EQ(host.writes, 0);
+    EXPECT_EQ(host.disk, c.bytes);
+    EXPECT_EQ(host.infos, (std::vector<std::string>{c.text, SavedSetNotSavedText("new", c.text)}));
     list.Disable(host);
   }
-  // A file that could be read again is written again.
-  std::remove(host.path.c_str());
+
+  // Once it reads again, its sets are listed and a Save keeps every one of them.
+  host.readFailure = fileio::READ_RESULT::READ;
   list.Enable(host);
-  list.AddSet(Set("saved"), host);
-  EXPECT_EQ(ReadFile(host.path), FormatSavedSets({Set("saved")}));
+  EXPECT_EQ(host.rows, (std::vector<std::string>{"[Saved Set]", "a", "b", "c"}));
+  EXPECT_TRUE(list.AddSet(Set("d"), host));
+  EXPECT_EQ(host.disk, FormatSavedSets({Set("a"), Set("b"), Set("c"), Set("d")}));
+}
+
+TEST_F(SavedSetListTest, MissingOrEmptyFileIsAnEmptyListThatCanBeWritten) {
+  for (bool exists : {false, true}) {
+    SCOPED_TRACE(exists ? "0-byte file" : "no file");
+    host.exists = exists;
+    host.disk.clear();
+    list.Enable(host);
+    EXPECT_EQ(host.rows, std::vector<std::string>{"[Saved Set]"});
+    EXPECT_TRUE(host.infos.empty());
+    EXPECT_TRUE(list.AddSet(Set("first"), host));
+    EXPECT_EQ(host.disk, FormatSavedSets({Set("first")}));
+    list.Disable(host);
+  }
+}
+
+TEST_F(SavedSetListTest, FailedWriteLeavesListAndFileAsTheyWere) {
+  const fileio::WRITE_RESULT failures[] = {
+      fileio::WRITE_RESULT::WRITE_FAILED,  fileio::WRITE_RESULT::CANNOT_REPLACE,
+      fileio::WRITE_RESULT::NOT_A_FILE,    fileio::WRITE_RESULT::READ_ONLY,
+      fileio::WRITE_RESULT::CANNOT_CREATE, fileio::WRITE_RESULT::VERIFY_FAILED,
+  };
+  EnableWith({"a", "b"});
+  const std::string before = host.disk;
+  for (fileio::WRITE_RESULT failure : failures) {
+    SCOPED_TRACE(static_cast<int>(failure));
+    const std::string why = fileio::WriteFailureText(host.path, failure);
+    host.writeFailure = failure;
+    host.infos.clear();
+    host.selection = 1;
+    EXPECT_FALSE(list.AddSet(Set("c"), host));
+    EXPECT_EQ(host.rows, (std::vector<std::string>{"[Saved Set]", "a", "b"}));
+    EXPECT_EQ(list.rowCount, 2);
+    EXPECT_EQ(host.selection, 1);
+
+    // The deletion is undone too: the set stays in its row and nothing is applied.
+    EXPECT_FALSE(list.DeleteSelectedSet(host));
+    EXPECT_EQ(host.rows, (std::vector<std::string>{"[Saved Set]", "a", "b"}));
+    ASSERT_EQ(list.sets.size(), 2u);
+    EXPECT_EQ(list.sets[0].name, "a");
+    EXPECT_EQ(list.sets[1].name, "b");
+    EXPECT_EQ(list.firstSet, list.sets.data());
+    EXPECT_EQ(host.selection, 1);
+    EXPECT_TRUE(host.applied.empty());
+    EXPECT_EQ(host.infos, (std::vector<std::string>{SavedSetNotSavedText("c", why),
+                                                   SavedSetNotDeletedText("a", why)}));
+    EXPECT_EQ(host.disk, before);
+  }
+  // The next write that succeeds holds exactly the rows shown.
+  host.writeFailure = fileio::WRITE_RESULT::WRITTEN;
+  EXPECT_TRUE(list.AddSet(Set("c"), host));
+  EXPECT_EQ(host.disk, FormatSavedSets({Set("a"), Set("b"), Set("c")}));
+  EXPECT_EQ(host.rows, (std::vector<std::string>{"[Saved Set]", "a", "b", "c"}));
 }
 
 TEST_F(SavedSetListTest, SetTheFileCannotHoldIsNotAdded) {
@@ -397,14 +469,14 @@ TEST_F(SavedSetListTest, SetTheFileCannotHoldIsNotAdded) {
   EXPECT_EQ(list.rowCount, 1);
   EXPECT_EQ(host.rows.size(), 2u);
   EXPECT_EQ(host.infos, std::vector<std::string>{SavedSetTooLargeText("big")});
-  EXPECT_EQ(ReadFile(host.path), FormatSavedSets({Set("a")}));
+  EXPECT_EQ(host.disk, FormatSavedSets({Set("a")}));
 
   big.items[0].label.resize(SAVED_SET_MAX_LINE_LENGTH - 12);  // "1\27\82\" + label
   EXPECT_TRUE(SavedSetsFitFile({big}));
   list.AddSet(big, host);
   EXPECT_EQ(list.rowCount, 2);
   std::vector<CEQUIP_SET> read;
-  EXPECT_EQ(ReadSavedSetFile(host.path, read), SAVED_SET_STATUS::LOADED);
+  EXPECT_EQ(ParseSavedSets(host.disk, read), SAVED_SET_STATUS::LOADED);
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[1].items[0].label, big.items[0].label);
 }

@@ -14,6 +14,7 @@
 #include "panel/dialog_ids.h"
 #include "panel/panel_window.h"
 #include "panel/saved_sets.h"
+#include "tests/win/win_test_support.h"
 
 namespace {
 
@@ -178,14 +179,24 @@ class SavedSetWin : public ::testing::Test {
     if (app->mainWindow.window) DestroyWindow(app->mainWindow.window);
     if (app->mainMenu) DestroyMenu(app->mainMenu);
     app.reset();
-    DeleteFileA(setFile.c_str());
-    DeleteFileA((folder + "List\\Hume-M_Hd.lst").c_str());
-    DeleteFileA((folder + "List\\Elvaan-F_Hd.lst").c_str());
-    RemoveDirectoryA((folder + "List").c_str());
-    RemoveDirectoryA(folder.c_str());
+    wintest::DeleteTree(folder);
   }
 
   HWND Handle(int id) { return app->GetControlHandle(id); }
+  // The list read again alone, so the Information box holds only what the reading says.
+  std::string ReadAgain() {
+    app->SendControlMessage(3600, WM_ENABLE, 0, 0);
+    app->ShowInfo(nullptr);
+    app->SendControlMessage(3600, WM_ENABLE, 1, 0);
+    return WindowText(app->infoBox.window);
+  }
+  // Saves the current selection under the name; the Information box is cleared first.
+  bool Save(const std::string& name) {
+    app->ShowInfo(nullptr);
+    bool saved = false;
+    EXPECT_EQ(WithBoxes([&] { saved = app->SaveEquipmentSet(); }, {NameBox(name)}).size(), 1u);
+    return saved;
+  }
   void PcMode() { SendMessageA(Handle(3200), BM_CLICK, 0, 0); }
   void NpcMode() { SendMessageA(Handle(3100), BM_CLICK, 0, 0); }
   void Key(int id, WPARAM key) { SendMessageA(Handle(id), WM_KEYDOWN, key, 0); }
@@ -200,7 +211,8 @@ class SavedSetWin : public ::testing::Test {
       set.items[2].ParseListLine(s[2], 1);
       records.push_back(set);
     }
-    ASSERT_TRUE(WriteSavedSetFile(setFile, records));
+    ASSERT_EQ(fileio::WriteWholeFile(setFile, FormatSavedSets(records)),
+              fileio::WRITE_RESULT::WRITTEN);
   }
 
   std::unique_ptr<CAPP_OBJECT> app;
@@ -272,7 +284,7 @@ TEST_F(SavedSetWin, InsertAndDeleteKeysInTheList) {
   EXPECT_EQ(app->GetRaceItem().label, "Hume-M");
   EXPECT_EQ(ComboRows(Handle(3800)).at(static_cast<size_t>(CurSel(Handle(3800)))), "Cap");
   std::vector<CEQUIP_SET> onDisk;
-  ASSERT_EQ(ReadSavedSetFile(setFile, onDisk), SAVED_SET_STATUS::LOADED);
+  ASSERT_EQ(ParseSavedSets(ReadBytes(setFile), onDisk), SAVED_SET_STATUS::LOADED);
   ASSERT_EQ(onDisk.size(), 3u);
   EXPECT_EQ(onDisk[1].name, "three");
 
@@ -280,7 +292,7 @@ TEST_F(SavedSetWin, InsertAndDeleteKeysInTheList) {
   Pick(Handle(3600), 0);
   EXPECT_EQ(WithBoxes([&] { Key(3600, VK_DELETE); }, {ConfirmBox(IDYES)}).size(), 1u);
   EXPECT_EQ(ComboRows(Handle(3600)).size(), 4u);
-  ASSERT_EQ(ReadSavedSetFile(setFile, onDisk), SAVED_SET_STATUS::LOADED);
+  ASSERT_EQ(ParseSavedSets(ReadBytes(setFile), onDisk), SAVED_SET_STATUS::LOADED);
   EXPECT_EQ(onDisk.size(), 3u);
 }
 
@@ -313,8 +325,108 @@ TEST_F(SavedSetWin, RefusedFileStaysAsItWasAndIsReported) {
   EXPECT_EQ(WindowText(app->infoBox.window), SavedSetRefusedText(setFile));
 
   app->ShowInfo(nullptr);
-  EXPECT_EQ(WithBoxes([&] { app->SaveEquipmentSet(); }, {NameBox("new")}).size(), 1u);
-  EXPECT_EQ(ComboRows(Handle(3600)), (std::vector<std::string>{"[Saved Set]", "new"}));
+  bool saved = true;
+  EXPECT_EQ(WithBoxes([&] { saved = app->SaveEquipmentSet(); }, {NameBox("new")}).size(), 1u);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
   EXPECT_EQ(ReadBytes(setFile), later);
-  EXPECT_EQ(WindowText(app->infoBox.window), SavedSetRefusedText(setFile));
+  EXPECT_EQ(WindowText(app->infoBox.window),
+            SavedSetNotSavedText("new", SavedSetRefusedText(setFile)));
+}
+
+TEST_F(SavedSetWin, FileHeldByAnotherProgramAtStartUpKeepsAllItsSets) {
+  WriteSets({{"one", "27-82,Hume-M", "27-1,Hat"},
+             {"two", "42-4,Elvaan-F", "42-11,Crown"},
+             {"three", "27-82,Hume-M", "27-2,Cap"}});
+  const std::string before = ReadBytes(setFile);
+  const std::string unreadable =
+      SavedSetUnreadableText(setFile, fileio::READ_RESULT::CANNOT_OPEN);
+  {
+    wintest::CHELD_FILE held(setFile);
+    ASSERT_TRUE(held.Held());
+    PcMode();
+    EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
+    EXPECT_EQ(ReadAgain(), unreadable);
+  }
+  // The other program has let go: a Save must still not replace the sets it could not read.
+  EXPECT_FALSE(Save("new"));
+  EXPECT_EQ(ReadBytes(setFile), before);
+  EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
+  EXPECT_EQ(WindowText(app->infoBox.window), SavedSetNotSavedText("new", unreadable));
+
+  // Read again (back into PC mode), every set is there and a Save adds to them.
+  NpcMode();
+  PcMode();
+  EXPECT_EQ(ComboRows(Handle(3600)),
+            (std::vector<std::string>{"[Saved Set]", "one", "two", "three"}));
+  EXPECT_TRUE(Save("four"));
+  std::vector<CEQUIP_SET> onDisk;
+  ASSERT_EQ(ParseSavedSets(ReadBytes(setFile), onDisk), SAVED_SET_STATUS::LOADED);
+  ASSERT_EQ(onDisk.size(), 4u);
+  EXPECT_EQ(onDisk[3].name, "four");
+}
+
+TEST_F(SavedSetWin, FolderNamedLikeTheFileIsKeptAndEmptyFileIsAnEmptyList) {
+  ASSERT_TRUE(CreateDirectoryA(setFile.c_str(), nullptr));
+  PcMode();
+  const std::string unreadable =
+      SavedSetUnreadableText(setFile, fileio::READ_RESULT::CANNOT_OPEN);
+  EXPECT_EQ(ReadAgain(), unreadable);
+  EXPECT_FALSE(Save("new"));
+  EXPECT_EQ(WindowText(app->infoBox.window), SavedSetNotSavedText("new", unreadable));
+  EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
+  EXPECT_NE(GetFileAttributesA(setFile.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  ASSERT_TRUE(RemoveDirectoryA(setFile.c_str()));
+
+  // A 0-byte file: no sets, nothing reported, and the next Save writes it.
+  ASSERT_TRUE(WriteBytes(setFile, ""));
+  EXPECT_EQ(ReadAgain(), CONTROLS_HELP_TEXT);
+  EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
+  EXPECT_TRUE(Save("first"));
+  std::vector<CEQUIP_SET> onDisk;
+  ASSERT_EQ(ParseSavedSets(ReadBytes(setFile), onDisk), SAVED_SET_STATUS::LOADED);
+  ASSERT_EQ(onDisk.size(), 1u);
+  EXPECT_EQ(onDisk[0].name, "first");
+}
+
+TEST_F(SavedSetWin, FullDiskKeepsTheOldFileAndTheListAsItWas) {
+  const std::string disk = folder + "disk\\";
+  ASSERT_TRUE(CreateDirectoryA(disk.c_str(), nullptr));
+  {
+    wintest::CFULL_DISK full(disk, 256);
+    if (!full.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted here (not root)";
+    // The program folder on the small disk.
+    app->programFolder = disk;
+    setFile = disk + SAVE_FILE_NAME;
+    ASSERT_TRUE(CreateDirectoryA((disk + "List").c_str(), nullptr));
+    ASSERT_TRUE(WriteBytes(disk + "List\\Hume-M_Hd.lst", "27-1,Hat\r\n27-2,Cap\r\n"));
+    std::vector<std::vector<std::string>> many;
+    for (int i = 0; i < 200; ++i)
+      many.push_back({"set " + std::to_string(i), "27-82,Hume-M", "27-1,Hat"});
+    WriteSets(many);
+    const std::string before = ReadBytes(setFile);
+    PcMode();
+    ASSERT_EQ(ComboRows(Handle(3600)).size(), 201u);
+    full.Fill(8);  // room for part of the new file only
+    const std::string why = SavedSetNotSavedText(
+        "new", fileio::WriteFailureText(setFile, fileio::WRITE_RESULT::WRITE_FAILED));
+
+    EXPECT_FALSE(Save("new"));
+    EXPECT_EQ(WindowText(app->infoBox.window), why);
+    EXPECT_EQ(ComboRows(Handle(3600)).size(), 201u);
+    EXPECT_EQ(ReadBytes(setFile), before);
+
+    // A deletion that cannot be written keeps the set in its row.
+    Pick(Handle(3600), 5);
+    app->ShowInfo(nullptr);
+    EXPECT_EQ(WithBoxes([&] { Key(3600, VK_DELETE); }, {ConfirmBox(IDYES)}).size(), 1u);
+    EXPECT_EQ(WindowText(app->infoBox.window),
+              SavedSetNotDeletedText("set 4", fileio::WriteFailureText(
+                                                  setFile, fileio::WRITE_RESULT::WRITE_FAILED)));
+    EXPECT_EQ(ComboRows(Handle(3600)).size(), 201u);
+    EXPECT_EQ(ComboRows(Handle(3600))[5], "set 4");
+    EXPECT_EQ(ReadBytes(setFile), before);
+    EXPECT_EQ(wintest::FolderNames(disk).size(), 3u);  // List, filler, savedata.dat: no leftovers
+  }
+  wintest::DeleteTree(disk);
 }
