@@ -67,11 +67,23 @@ const char* WindowSizeRefusalText(CWINDOW_SIZE_CHECK check) {
   }
 }
 
+bool IsShiftJisLeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
 void CutSetName(const char* typed, char (&nameBuffer)[SET_NAME_BUFFER_SIZE]) {
   std::memset(nameBuffer, 0, sizeof nameBuffer);
   if (!typed) return;
   size_t length = 0;
-  while (length < SET_NAME_MAX_BYTES && typed[length] != '\0') ++length;
+  while (typed[length] != '\0') {
+    // A lead byte at the very end of the text stands alone.
+    const size_t step =
+        IsShiftJisLeadByte(static_cast<unsigned char>(typed[length])) && typed[length + 1] != '\0'
+            ? 2
+            : 1;
+    if (length + step > SET_NAME_MAX_BYTES) break;
+    length += step;
+  }
   std::memcpy(nameBuffer, typed, length);
 }
 

@@ -67,7 +67,10 @@ const char* WindowSizeRefusalText(CWINDOW_SIZE_CHECK check);
 static const size_t SET_NAME_BUFFER_SIZE = 64;
 static const size_t SET_NAME_MAX_BYTES = 60;
 static const size_t SET_NAME_EDIT_BUFFER = 1024;  // the edit is read up to 1023 characters
-// The typed text cut to its first 60 bytes (even inside a double-byte character), ended with 0.
+// Whether the byte starts a Shift-JIS double-byte character (0x81-0x9F, 0xE0-0xFC).
+bool IsShiftJisLeadByte(unsigned char byte);
+// The typed text cut to at most 60 bytes at the last character boundary, so a double-byte
+// character is kept whole or dropped whole; the rest of the buffer is 0.
 void CutSetName(const char* typed, char (&nameBuffer)[SET_NAME_BUFFER_SIZE]);
 
 // ---------------------------------------------------------------------------------------------

@@ -75,26 +75,40 @@ TEST(DialogLogicWindowSize, CustomSizeChecks) {
   EXPECT_EQ(h, 1000);
 }
 
-TEST(DialogLogicSetName, CutToSixtyBytes) {
-  char buffer[SET_NAME_BUFFER_SIZE];
-  std::memset(buffer, 'x', sizeof buffer);
-  const std::string seventy(70, 'a');
-  CutSetName(seventy.c_str(), buffer);
-  EXPECT_EQ(std::string(buffer), std::string(60, 'a'));
-  EXPECT_EQ(buffer[60], '\0');
-  EXPECT_EQ(buffer[61], '\0');
-
-  CutSetName("", buffer);
-  EXPECT_STREQ(buffer, "");
-  CutSetName("Bastok set", buffer);
-  EXPECT_STREQ(buffer, "Bastok set");
-
-  // 59 single bytes and then a double-byte character: the cut falls inside it.
-  std::string mixed(59, 'b');
-  mixed += "\x83\x4E";
-  CutSetName(mixed.c_str(), buffer);
-  EXPECT_EQ(std::strlen(buffer), 60u);
-  EXPECT_EQ(static_cast<unsigned char>(buffer[59]), 0x83u);
+TEST(DialogLogicSetName, CutToSixtyBytesAtACharacterBoundary) {
+  const std::string b58(58, 'b'), b59(59, 'b');
+  std::string kana31;  // thirty-one double-byte characters
+  for (int i = 0; i < 31; ++i) kana31 += "\x83\x4E";
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string kept;
+  } cases[] = {
+      {"short text unchanged", "Bastok set", "Bastok set"},
+      {"empty", "", ""},
+      {"seventy single bytes", std::string(70, 'a'), std::string(60, 'a')},
+      {"double-byte character across the cut is dropped whole", b59 + "\x83\x4E", b59},
+      {"double-byte character ending at byte 60 is kept", b58 + "\x83\x4E" + "c",
+       b58 + "\x83\x4E"},
+      {"only double-byte characters: thirty kept", kana31, kana31.substr(0, 60)},
+      {"odd start: twenty-nine kept", "a" + kana31, "a" + kana31.substr(0, 58)},
+      {"trail byte that looks like a lead byte", b58 + "\x81\x9F" + "\x40", b58 + "\x81\x9F"},
+      {"lead byte 0x9F", b59 + "\x9F\x40", b59},
+      {"lead byte 0xE0", b59 + "\xE0\x40", b59},
+      {"lead byte 0xFC", b59 + "\xFC\x40", b59},
+      {"half-width katakana is one byte", b59 + "\xB1x", b59 + "\xB1"},
+      {"0x80 is one byte", b59 + "\x80\x40", b59 + "\x80"},
+      {"0xFD is one byte", b59 + "\xFD\x40", b59 + "\xFD"},
+      {"lead byte at the very end stands alone", b59 + "\x83", b59 + "\x83"},
+  };
+  for (const auto& c : cases) {
+    char buffer[SET_NAME_BUFFER_SIZE];
+    std::memset(buffer, 'x', sizeof buffer);
+    CutSetName(c.typed.c_str(), buffer);
+    EXPECT_EQ(std::string(buffer), c.kept) << c.name;
+    for (size_t i = c.kept.size(); i < SET_NAME_BUFFER_SIZE; ++i)
+      ASSERT_EQ(buffer[i], '\0') << c.name << " at " << i;
+  }
 }
 
 TEST(DialogLogicJpeg, PositionsAndQuality) {
