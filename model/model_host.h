@@ -55,6 +55,17 @@ class CMODEL_HOST {
   virtual CTEXTURE_FACTORY* GetTextureFactory() = 0;
 };
 
+// The DAT file of a model-file entry, read whole through the host: the model reads every DAT of
+// an entry through here. An entry for which the host makes no path is not read: one of ROM set 0
+// (nothing to load, as the "No list was found." row) gives false without a word; one whose folder
+// or file text cannot name a file gives false and, when reportRefused, one Information-box line
+// naming the entry. path, when given, receives the path read (empty when there is none).
+bool ReadItemDat(CMODEL_HOST& host, const CDAT_ITEM& item, std::vector<uint8_t>& bytes,
+                 uint32_t& size, bool reportRefused = true, std::string* path = nullptr);
+
+// The Information-box line for an entry whose texts name no DAT file.
+std::string NoDatFileText(const CDAT_ITEM& item);
+
 // Control ids the model writes to, and the menu commands it asks about.
 static const int CONTROL_ID_FILE_ID_DISPLAY = 3300;
 static const int CONTROL_ID_FRAME_DISPLAY = 4800;

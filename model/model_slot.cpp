@@ -97,11 +97,9 @@ bool CMODEL_SLOT::IsEmpty() const {
 bool CMODEL_SLOT::LoadDat(CDAT_ITEM& item, uint8_t resetMotions) {
   if (owner == nullptr || model == nullptr) return false;
   if (item.romSet == 0 && !owner->ResolveItemFile(item)) return false;
-  const std::string path = owner->MakeDatPath(item);
   std::vector<uint8_t> bytes;
   uint32_t size = 0;
-  if (!owner->ReadWholeFile(path, bytes, size)) return false;
-  if (size > bytes.size()) size = static_cast<uint32_t>(bytes.size());
+  if (!ReadItemDat(*owner, item, bytes, size)) return false;
 
   LoadDatBytes(bytes.empty() ? nullptr : bytes.data(), size, resetMotions);
 

@@ -7,6 +7,7 @@
 #include "app/common.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
+#include "model/model_host.h"
 #include "model/text_compare.h"
 
 namespace {
@@ -237,10 +238,10 @@ bool CCHARACTER_MODEL::BuildMotionList(const CDAT_ITEM& item, uint8_t byRace) {
             dats.push_back(item);
         }
         for (const CDAT_ITEM& dat : dats) {
-            const std::string path = owner->MakeDatPath(dat);
             uint32_t size = 0;
-            if (!owner->ReadWholeFile(path, bytes, size)) return false;
-            if (size > bytes.size()) size = uint32_t(bytes.size());
+            // The model's own DAT (byRace 0) was just loaded into slot 0, whose load has said
+            // already when its row names no file.
+            if (!ReadItemDat(*owner, dat, bytes, size, byRace != 0)) return false;
             if (full) continue;
             if (!CollectMotionEntries(bytes.data(), size, uint8_t(p), dat.romSet, dat.folder,
                                       dat.file, runningNumber, motions)) {

@@ -82,7 +82,8 @@ bool CCHARACTER_MODEL::CombineMotions(const std::vector<int32_t>& indices) {
     std::vector<CMOTION_KEY> table(size_t(tracks * frames));
     std::vector<uint8_t> held;
     uint32_t heldSize = 0;
-    std::string heldPath;
+    CDAT_ITEM heldDat;
+    std::string path;
     bool holding = false;
     uint32_t base = 0;
     for (int32_t index : indices) {
@@ -91,12 +92,11 @@ bool CCHARACTER_MODEL::CombineMotions(const std::vector<int32_t>& indices) {
         dat.romSet = e.romSet;
         dat.folder = e.folder;
         dat.file = e.file;
-        const std::string path = owner->MakeDatPath(dat);
-        if (!holding || path != heldPath) {
+        if (!holding || dat.romSet != heldDat.romSet || dat.folder != heldDat.folder ||
+            dat.file != heldDat.file) {
             holding = false;
-            if (!owner->ReadWholeFile(path, held, heldSize)) return false;
-            if (heldSize > held.size()) heldSize = uint32_t(held.size());
-            heldPath = path;
+            if (!ReadItemDat(*owner, dat, held, heldSize, true, &path)) return false;
+            heldDat = dat;
             holding = true;
         }
         if (heldSize == 0) return false;
@@ -126,11 +126,10 @@ bool CCHARACTER_MODEL::CombineMotions(const std::vector<int32_t>& indices) {
 bool CCHARACTER_MODEL::LoadMotionSequence(const CDAT_ITEM& item) {
     SetNoMotion();
     if (owner == nullptr) return false;
-    const std::string path = owner->MakeDatPath(item);
+    std::string path;
     std::vector<uint8_t> bytes;
     uint32_t size = 0;
-    if (!owner->ReadWholeFile(path, bytes, size)) return false;
-    if (size > bytes.size()) size = uint32_t(bytes.size());
+    if (!ReadItemDat(*owner, item, bytes, size, true, &path)) return false;
 
     uint32_t mainStart = 0, mainLength = 0;
     std::vector<CMOTION_CHUNK> chunks;

@@ -81,6 +81,38 @@ check "Tarutaru-F: its own Face file and the shared Head file" "Tarutaru-F face|
   "$(e2e_rows "$(id 3700)")|$(e2e_rows "$(id 3800)")"
 check "Tarutaru-F: no Body file for the shared stem" "No list was found." "$(e2e_rows "$(id 3900)")"
 
+# 5. Rows that name no file. The "No list was found." rows load nothing and say nothing beyond
+#    the missing list files; a row whose texts are not numbers is named in one line.
+e2e_clear_info "$p"
+drv pick "$(id 4600)" 4
+check "weapon skills of Tarutaru-F: the fallback row" "No list was found." "$(e2e_rows "$(id 4700)")"
+check "weapon-skill fallback row: only the missing list files" \
+  "$(e2e_info_after "The file ${PROG}List\\Tarutaru_WS.lst could not be found." \
+                    "The file ${PROG}OriginalList\\Tarutaru.lst could not be found.")" \
+  "$(drv text "$info")"
+rm "$E2E_WORK"/List/NPC_ROM*.lst "$E2E_WORK/OriginalList/NPC.lst"
+e2e_clear_info "$p"
+drv send "$(id 3100)" 0x00F5 0 0 >/dev/null
+check "NPC list without list files: the fallback row" "No list was found." "$(e2e_rows "$race")"
+check "NPC fallback row: only the missing list files" \
+  "$(e2e_info_after "The file ${PROG}List\\NPC_ROM1.lst could not be found." \
+                    "The file ${PROG}List\\NPC_ROM2.lst could not be found." \
+                    "The file ${PROG}OriginalList\\NPC.lst could not be found.")" \
+  "$(drv text "$info")"
+drv send "$(id 3200)" 0x00F5 0 0 >/dev/null
+printf ' 10-0,Blank-led\r\n..\\10-2,Climbing\r\n' >"$E2E_WORK/List/NPC_ROM1.lst"
+drv send "$(id 3100)" 0x00F5 0 0 >/dev/null
+e2e_clear_info "$p"
+drv pick "$race" 1
+check "a row with a folder that is not a number: one line naming it" \
+  "$(e2e_info_after 'The list row "..\10-2,Climbing" names no DAT file: its folder and file must be numbers.')" \
+  "$(drv text "$info")"
+e2e_clear_info "$p"
+drv pick "$race" 0
+check "a blank-led row: one line naming it" \
+  "$(e2e_info_after 'The list row " 10-0,Blank-led" names no DAT file: its folder and file must be numbers.')" \
+  "$(drv text "$info")"
+
 drv command "$w" 40001
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 e2e_end

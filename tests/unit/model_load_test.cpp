@@ -6,8 +6,10 @@
 #include <map>
 #include <sstream>
 
+#include "app/dat_path.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
+#include "model/model_host.h"
 #include "model_fixtures.h"
 
 namespace {
@@ -410,6 +412,64 @@ TEST_F(ModelLoad, FileIdResolutionAndSlotQueries) {
   EXPECT_FALSE(model.slots[9].LoadDat(unknown, 1));
   EXPECT_TRUE(host.texts.empty());
   EXPECT_EQ(model.slots[9].romSet, 2);
+}
+
+// The host makes DAT paths by the program's own rule, which gives no path for texts that are not
+// numbers and for ROM set 0.
+class RealPathHost : public FakeHost {
+ public:
+  std::string MakeDatPath(const CDAT_ITEM& item) override {
+    return datpath::MakeDatPath(item, "G\\", "O\\");
+  }
+};
+
+TEST(RowsThatNameNoFile, OneLineNamesTheRowAndFallbackRowsSayNothing) {
+  const struct {
+    const char* line;
+    uint8_t romSet;
+    bool refused;  // one line naming the row, else nothing at all
+  } cases[] = {
+      {"*-*,No list was found.", 0, false},
+      {" 28-1,Blank-led hat", 1, true},
+      {"28- 1,Blank-led file", 2, true},
+      {"..\\..\\Windows-1,Climbing out", 1, true},
+      {"28-..\\1,Dots in the file", 100, true},
+      {"-1,No folder", 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    RealPathHost host;
+    host.files["G\\ROM\\28\\1.dat"] = RaceDat();
+    CCHARACTER_MODEL model;
+    model.Initialize(&host);
+    CDAT_ITEM fine;
+    ASSERT_TRUE(fine.ParseListLine("28-1,Fine", 1));
+    model.LoadSlot(0, fine, 1);
+    ASSERT_EQ(model.slots[0].romSet, 1);
+    CDAT_ITEM row;
+    ASSERT_TRUE(row.ParseListLine(c.line, c.romSet));
+    const std::vector<std::string> oneLine =
+        c.refused ? std::vector<std::string>{NoDatFileText(row)} : std::vector<std::string>{};
+
+    // A pick in the NPC list: the slot load, then the motion list of the model alone.
+    host.info.clear();
+    model.LoadSlot(0, row, 1);
+    EXPECT_FALSE(model.BuildMotionList(row, 0));
+    EXPECT_EQ(host.info, oneLine);
+    // A pick in a part list, and a weapon-skill row.
+    host.info.clear();
+    model.LoadSlot(3, row, 1);
+    EXPECT_EQ(host.info, oneLine);
+    host.info.clear();
+    EXPECT_FALSE(model.LoadMotionSequence(row));
+    EXPECT_EQ(host.info, oneLine);
+    EXPECT_EQ(model.slots[3].romSet, 0);  // nothing loaded
+  }
+  CDAT_ITEM blank;
+  ASSERT_TRUE(blank.ParseListLine(" 28-1,Blank-led hat", 1));
+  EXPECT_EQ(NoDatFileText(blank),
+            "The list row \" 28-1,Blank-led hat\" names no DAT file: its folder and file must be "
+            "numbers.");
 }
 
 TEST_F(ModelLoad, ResetModelWithAndWithoutMotions) {

@@ -124,10 +124,11 @@ TEST_F(MotionRows, WeaponSkillModeWithoutListsShowsTheNoListRow) {
     EXPECT_EQ(host.info, (std::vector<std::string>{
                              "The file P\\List\\Tarutaru_WS.lst could not be found.",
                              "The file P\\OriginalList\\Tarutaru.lst could not be found."}));
-    // Its entry has ROM set 0: no DAT is found for it and no motion plays.
+    // Its entry has ROM set 0: it names no DAT, so none is read or reported, and no motion plays.
     host.reads.clear();
+    host.info.clear();
     rows.PlayRow(model, MOTION_TYPE_WS, 0);
     EXPECT_EQ(model.frameCount, 0);
-    ASSERT_EQ(host.reads.size(), 1u);
-    EXPECT_EQ(host.reads[0], "");
+    EXPECT_TRUE(host.reads.empty());
+    EXPECT_TRUE(host.info.empty());
 }
