@@ -10,6 +10,7 @@
 #include "app/menu_ids.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
+#include "app/window_rect.h"
 #include "mqo/convert_win.h"
 #include "panel/panel_layout.h"
 
@@ -170,8 +171,17 @@ void CAPP_OBJECT::SaveSettings() {
   WINDOWPLACEMENT placement = {};
   placement.length = sizeof placement;
   if (GetWindowPlacement(mainWindow.window, &placement)) {
-    settings.windowX = placement.rcNormalPosition.left;
-    settings.windowY = placement.rcNormalPosition.top;
+    CWINDOW_CORNER corner = {placement.rcNormalPosition.left, placement.rcNormalPosition.top};
+    // In workspace coordinates (except for tool windows): the next start places the window in
+    // screen coordinates.
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!(GetWindowLongA(mainWindow.window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) &&
+        GetMonitorInfoA(MonitorFromWindow(mainWindow.window, MONITOR_DEFAULTTONEAREST), &monitor))
+      corner = WorkspaceToScreen(corner, {monitor.rcMonitor.left, monitor.rcMonitor.top},
+                                 {monitor.rcWork.left, monitor.rcWork.top});
+    settings.windowX = corner.x;
+    settings.windowY = corner.y;
   } else {
     RECT r = {};
     GetWindowRect(mainWindow.window, &r);

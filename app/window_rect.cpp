@@ -10,3 +10,9 @@ void ClampMainWindowRect(CWINDOW_RECT& r, int32_t desktopWidth, int32_t desktopH
   if (r.x < -r.width || r.x > desktopWidth) r.x = (desktopWidth - r.width) / 2;
   if (r.y < -r.height || r.y > desktopHeight) r.y = (desktopHeight - r.height) / 2;
 }
+
+CWINDOW_CORNER WorkspaceToScreen(CWINDOW_CORNER workspace, CWINDOW_CORNER monitorCorner,
+                                 CWINDOW_CORNER workAreaCorner) {
+  return {workspace.x + (workAreaCorner.x - monitorCorner.x),
+          workspace.y + (workAreaCorner.y - monitorCorner.y)};
+}

@@ -32,4 +32,26 @@ TEST(MainWindowRect, ClampAndCentre) {
   }
 }
 
+TEST(MainWindowRect, WorkspaceToScreen) {
+  const struct {
+    const char* name;
+    CWINDOW_CORNER workspace, monitor, workArea, screen;
+  } cases[] = {
+      {"no taskbar", {100, 50}, {0, 0}, {0, 0}, {100, 50}},
+      {"taskbar at the bottom", {100, 50}, {0, 0}, {0, 0}, {100, 50}},
+      {"taskbar at the top", {100, 50}, {0, 0}, {0, 40}, {100, 90}},
+      {"taskbar at the left", {100, 50}, {0, 0}, {62, 0}, {162, 50}},
+      {"window partly off the work area", {-30, -10}, {0, 0}, {0, 40}, {-30, 30}},
+      {"second monitor on the right, taskbar at its left", {1952, 100}, {1920, 0}, {1968, 0},
+       {2000, 100}},
+      {"monitor left of the primary, taskbar at its top", {-1200, 70}, {-1280, 0}, {-1280, 30},
+       {-1200, 100}},
+  };
+  for (const auto& c : cases) {
+    const CWINDOW_CORNER got = WorkspaceToScreen(c.workspace, c.monitor, c.workArea);
+    EXPECT_EQ(got.x, c.screen.x) << c.name;
+    EXPECT_EQ(got.y, c.screen.y) << c.name;
+  }
+}
+
 }  // namespace
