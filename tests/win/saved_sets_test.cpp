@@ -190,6 +190,14 @@ class SavedSetWin : public ::testing::Test {
     app->SendControlMessage(3600, WM_ENABLE, 1, 0);
     return WindowText(app->infoBox.window);
   }
+  // The names of the sets in the file, in order.
+  std::vector<std::string> NamesOnDisk() {
+    std::vector<CEQUIP_SET> sets;
+    EXPECT_EQ(ParseSavedSets(ReadBytes(setFile), sets), SAVED_SET_STATUS::LOADED);
+    std::vector<std::string> names;
+    for (const CEQUIP_SET& set : sets) names.push_back(set.name);
+    return names;
+  }
   // Saves the current selection under the name; the Information box is cleared first.
   bool Save(const std::string& name) {
     app->ShowInfo(nullptr);
@@ -283,17 +291,13 @@ TEST_F(SavedSetWin, InsertAndDeleteKeysInTheList) {
   EXPECT_EQ(CurSel(Handle(3600)), 2);
   EXPECT_EQ(app->GetRaceItem().label, "Hume-M");
   EXPECT_EQ(ComboRows(Handle(3800)).at(static_cast<size_t>(CurSel(Handle(3800)))), "Cap");
-  std::vector<CEQUIP_SET> onDisk;
-  ASSERT_EQ(ParseSavedSets(ReadBytes(setFile), onDisk), SAVED_SET_STATUS::LOADED);
-  ASSERT_EQ(onDisk.size(), 3u);
-  EXPECT_EQ(onDisk[1].name, "three");
+  EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"one", "three", "four"}));
 
   // Row 0: still asked, nothing deleted.
   Pick(Handle(3600), 0);
   EXPECT_EQ(WithBoxes([&] { Key(3600, VK_DELETE); }, {ConfirmBox(IDYES)}).size(), 1u);
   EXPECT_EQ(ComboRows(Handle(3600)).size(), 4u);
-  ASSERT_EQ(ParseSavedSets(ReadBytes(setFile), onDisk), SAVED_SET_STATUS::LOADED);
-  EXPECT_EQ(onDisk.size(), 3u);
+  EXPECT_EQ(NamesOnDisk().size(), 3u);
 }
 
 TEST_F(SavedSetWin, PickingTheCurrentRowAppliesNothingAgain) {
@@ -360,10 +364,7 @@ TEST_F(SavedSetWin, FileHeldByAnotherProgramAtStartUpKeepsAllItsSets) {
   EXPECT_EQ(ComboRows(Handle(3600)),
             (std::vector<std::string>{"[Saved Set]", "one", "two", "three"}));
   EXPECT_TRUE(Save("four"));
-  std::vector<CEQUIP_SET> onDisk;
-  ASSERT_EQ(ParseSavedSets(ReadBytes(setFile), onDisk), SAVED_SET_STATUS::LOADED);
-  ASSERT_EQ(onDisk.size(), 4u);
-  EXPECT_EQ(onDisk[3].name, "four");
+  EXPECT_EQ(NamesOnDisk(), (std::vector<std::string>{"one", "two", "three", "four"}));
 }
 
 TEST_F(SavedSetWin, FolderNamedLikeTheFileIsKeptAndEmptyFileIsAnEmptyList) {
@@ -383,10 +384,7 @@ TEST_F(SavedSetWin, FolderNamedLikeTheFileIsKeptAndEmptyFileIsAnEmptyList) {
   EXPECT_EQ(ReadAgain(), CONTROLS_HELP_TEXT);
   EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
   EXPECT_TRUE(Save("first"));
-  std::vector<CEQUIP_SET> onDisk;
-  ASSERT_EQ(ParseSavedSets(ReadBytes(setFile), onDisk), SAVED_SET_STATUS::LOADED);
-  ASSERT_EQ(onDisk.size(), 1u);
-  EXPECT_EQ(onDisk[0].name, "first");
+  EXPECT_EQ(NamesOnDisk(), std::vector<std::string>{"first"});
 }
 
 TEST_F(SavedSetWin, FullDiskKeepsTheOldFileAndTheListAsItWas) {
