@@ -75,28 +75,40 @@ int64_t CountExportWork(const CCHARACTER_MODEL& model, uint8_t first, uint8_t en
   return total;
 }
 
-// Texture files of the exported slots; firstTexture gets each slot's first texture number.
-int32_t SaveExportTextures(const CCHARACTER_MODEL& model, uint8_t first, uint8_t end, bool whole,
-                           const std::string& basePath, CMQO_EXPORT_SINK& sink,
-                           CPROGRESS& progress, std::vector<int32_t>& firstTexture) {
+// Texture files of the exported slots; firstTexture gets each slot's first texture number and
+// count the number of textures. False at the first file that is not written, whose line is then
+// in the Information box.
+bool SaveExportTextures(const CCHARACTER_MODEL& model, uint8_t first, uint8_t end, bool whole,
+                        const std::string& basePath, CMQO_EXPORT_SINK& sink, CPROGRESS& progress,
+                        std::vector<int32_t>& firstTexture, int32_t& count) {
   CMODEL_HOST* host = model.owner;
   const bool brighten = whole && !(host != nullptr && host->IsMenuChecked(MENU_ID_DIM_TEXTURES));
   int32_t k = 0;
   firstTexture.assign(MODEL_SLOT_COUNT, 0);
+  count = 0;
   for (uint8_t s = first; s < end; ++s) {
     const CMODEL_SLOT& slot = model.slots[s];
     firstTexture[s] = k;
     for (int32_t t = 0; t < slot.textureCount; ++t) {
       const std::string base = basePath + IntToString(k, 0);
+      // A texture whose image could not be loaded has no file; its number stays taken.
       IDirect3DTexture8* texture = slot.textureCache[t].texture;
-      sink.SaveTexture(texture, base + ".bmp", false);
-      if (!whole) sink.SaveTexture(texture, base + ".dds", true);
-      if (brighten) sink.BrightenBitmap(base + ".bmp");
+      std::string failure;
+      if (texture != nullptr) failure = sink.SaveTexture(texture, base + ".bmp", false);
+      if (texture != nullptr && failure.empty() && !whole)
+        failure = sink.SaveTexture(texture, base + ".dds", true);
+      if (texture != nullptr && failure.empty() && brighten)
+        failure = sink.BrightenBitmap(base + ".bmp");
+      if (!failure.empty()) {
+        if (host != nullptr) host->ShowInfo(failure.c_str());
+        return false;
+      }
       ++k;
       progress.Add(1, "\\Saving MQO: ", NOTE_CRLF);
     }
   }
-  return k;
+  count = k;
+  return true;
 }
 
 void WriteMqoMaterials(std::string& doc, int32_t count, const std::string& baseTitle) {
@@ -355,8 +367,10 @@ bool RunMqoExport(CCHARACTER_MODEL& model, uint8_t slot, const std::string& base
 
   std::string doc = MqoHeaderText(n);
   std::vector<int32_t> firstTexture;
-  const int32_t textures =
-      SaveExportTextures(model, first, end, whole, basePath, sink, progress, firstTexture);
+  int32_t textures = 0;
+  if (!SaveExportTextures(model, first, end, whole, basePath, sink, progress, firstTexture,
+                          textures))
+    return false;
   WriteMqoMaterials(doc, textures, baseTitle);
 
   CCENTER_GUARD center(model);
@@ -388,11 +402,15 @@ bool RunMqoExport(CCHARACTER_MODEL& model, uint8_t slot, const std::string& base
   }
 
   doc += "EOF";
-  if (!sink.WriteTextFile(basePath + ".mqo", doc)) return false;
-  if (!whole) {
+  std::string failure = sink.WriteTextFile(basePath + ".mqo", doc);
+  if (failure.empty() && !whole) {
     mcd += MCD_END_LINE;
     mcd += "\n";
-    if (!sink.WriteTextFile(basePath + ".mcd", mcd)) return false;
+    failure = sink.WriteTextFile(basePath + ".mcd", mcd);
+  }
+  if (!failure.empty()) {
+    if (host != nullptr) host->ShowInfo(failure.c_str());
+    return false;
   }
   progress.Show("\\Saving MQO: ", "% done");
   const std::string message = "The current model selected\n" + basePath + ".mqo" + " is" +

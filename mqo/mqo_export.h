@@ -19,18 +19,19 @@ static const unsigned MENU_ID_MQO_LARGE = 40005;
 static const unsigned MENU_ID_MQO_SMALL = 40007;
 static const unsigned MENU_ID_DIM_TEXTURES = 40031;
 
-// What the export needs of the platform.
+// What the export needs of the platform. Each file operation returns an empty text when the
+// file was written, else one line for the Information box that names the file and says why it
+// was not; a file that was not written is left on disk as it was, never cut short.
 class CMQO_EXPORT_SINK {
  public:
   virtual ~CMQO_EXPORT_SINK() = default;
-  // Saves the texture as a bitmap (dds false) or a DDS file; a null texture or a failed save is
-  // not reported.
-  virtual void SaveTexture(IDirect3DTexture8* texture, const std::string& path, bool dds) = 0;
-  // Rewrites a saved bitmap brightened; failures are not reported.
-  virtual void BrightenBitmap(const std::string& path) = 0;
-  // Writes the text whole through a text-mode stream opened with truncation; false when the
-  // file cannot be opened.
-  virtual bool WriteTextFile(const std::string& path, const std::string& text) = 0;
+  // Saves the texture (never null) as a bitmap (dds false) or a DDS file.
+  virtual std::string SaveTexture(IDirect3DTexture8* texture, const std::string& path,
+                                  bool dds) = 0;
+  // Rewrites a bitmap that was just saved, brightened.
+  virtual std::string BrightenBitmap(const std::string& path) = 0;
+  // Writes the text whole as a text-mode stream would (every line feed as CR LF).
+  virtual std::string WriteTextFile(const std::string& path, const std::string& text) = 0;
   // The closing "Success" message box.
   virtual void ShowSuccess(const std::string& text) = 0;
 };
@@ -61,7 +62,9 @@ std::string MakeMqoObjectName(uint8_t slot, int32_t mesh, bool faceListEnabled);
 // Steps from the chosen path on: bind pose for a single part, work count, textures, materials,
 // bone transform, bone object, meshes, the conversion data, the file writes, the messages.
 // basePath and baseTitle are the dialog's path and title, already cut before ".mqo".
-// False only when the MQO or the conversion-data file cannot be opened for writing.
+// The export stops at the first file that cannot be written: the sink's line for it goes to
+// the Information box, no success is shown and the result is false. Files written completely
+// before it stay; none is left cut short.
 // faceListEnabled: PC mode. The model's owner (may be null) gets the Information-box lines and
 // the menu queries.
 bool RunMqoExport(CCHARACTER_MODEL& model, uint8_t slot, const std::string& basePath,

@@ -1,12 +1,13 @@
 #include "mqo/mqo_export_win.h"
 
+#include <windows.h>
 #include <commdlg.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "app/app_object.h"
 #include "d3dx/d3dx8_texture.h"
+#include "fileio/whole_file_win.h"
 #include "mqo/mqo_export.h"
 #include "mqo/texture_brighten.h"
 
@@ -19,19 +20,20 @@ class CWIN_EXPORT_SINK : public CMQO_EXPORT_SINK {
  public:
   explicit CWIN_EXPORT_SINK(HWND mainWindow) : main_(mainWindow) {}
 
-  void SaveTexture(IDirect3DTexture8* texture, const std::string& path, bool dds) override {
-    if (texture == nullptr) return;
-    D3DXSaveTextureToFileA(path.c_str(), dds ? D3DXIFF_DDS : D3DXIFF_BMP, texture, nullptr);
+  std::string SaveTexture(IDirect3DTexture8* texture, const std::string& path,
+                          bool dds) override {
+    // Our D3DX layer writes through the checked writer: a failed save leaves the file as it was.
+    if (SUCCEEDED(D3DXSaveTextureToFileA(path.c_str(), dds ? D3DXIFF_DDS : D3DXIFF_BMP, texture,
+                                         nullptr)))
+      return std::string();
+    return "The file " + path + " could not be written. The file on disk was not changed.";
   }
-  void BrightenBitmap(const std::string& path) override {
-    BrightenTextureBitmap(main_, path.c_str());
+  std::string BrightenBitmap(const std::string& path) override {
+    return BrightenTextureBitmap(path);
   }
-  bool WriteTextFile(const std::string& path, const std::string& text) override {
-    FILE* file = std::fopen(path.c_str(), "w");  // text mode: every line ends in CR LF
-    if (file == nullptr) return false;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
-    return true;
+  std::string WriteTextFile(const std::string& path, const std::string& text) override {
+    const std::string bytes = fileio::TextModeBytes(text);
+    return fileio::WriteFailureText(path, fileio::WriteWholeFile(path, bytes));
   }
   void ShowSuccess(const std::string& text) override {
     MessageBoxA(main_, text.c_str(), "Success", MB_OK | MB_ICONINFORMATION);
@@ -82,49 +84,13 @@ bool ExportMqo(CAPP_OBJECT& app, uint8_t slot) {
   return ExportMqoToPath(app, slot, basePath, baseTitle);
 }
 
-void BrightenTextureBitmap(HWND mainWindow, const char* path) {
-  const HINSTANCE instance =
-      reinterpret_cast<HINSTANCE>(static_cast<LONG_PTR>(GetWindowLongA(mainWindow, GWL_HINSTANCE)));
-  HBITMAP bitmap = static_cast<HBITMAP>(
-      LoadImageA(instance, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-  if (bitmap == nullptr) return;
-  HDC windowDc = GetDC(mainWindow);
-  BITMAP info = {};
-  HDC memoryDc = nullptr;
-  if (windowDc != nullptr && GetObjectA(bitmap, sizeof(info), &info) != 0)
-    memoryDc = CreateCompatibleDC(windowDc);
-  uint8_t header[54];
-  uint32_t imageSize = 0;
-  if (memoryDc != nullptr && BuildBitmap24Header(info.bmWidth, info.bmHeight, header, imageSize)) {
-    const HGDIOBJ previous = SelectObject(memoryDc, bitmap);
-    for (int32_t y = 0; y < info.bmHeight; ++y)
-      for (int32_t x = 0; x < info.bmWidth; ++x) {
-        const COLORREF color = GetPixel(memoryDc, x, y);
-        if (color != CLR_INVALID) SetPixelV(memoryDc, x, y, BrightenColorRef(color));
-      }
-    // GetDIBits wants the bitmap out of every device context.
-    SelectObject(memoryDc, previous);
-    BITMAPINFO bits = {};
-    bits.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bits.bmiHeader.biWidth = info.bmWidth;
-    bits.bmiHeader.biHeight = info.bmHeight;
-    bits.bmiHeader.biPlanes = 1;
-    bits.bmiHeader.biBitCount = 24;
-    bits.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint8_t> pixels(imageSize, 0);
-    const int lines = GetDIBits(memoryDc, bitmap, 0, static_cast<UINT>(info.bmHeight),
-                                pixels.data(), &bits, DIB_RGB_COLORS);
-    if (lines == info.bmHeight) {
-      FILE* file = std::fopen(path, "wb");
-      if (file != nullptr) {
-        std::fwrite(header, 1, 14, file);
-        std::fwrite(header + 14, 1, 40, file);
-        std::fwrite(pixels.data(), 1, pixels.size(), file);
-        std::fclose(file);
-      }
-    }
-  }
-  if (memoryDc != nullptr) DeleteDC(memoryDc);
-  if (windowDc != nullptr) ReleaseDC(mainWindow, windowDc);
-  DeleteObject(bitmap);
+std::string BrightenTextureBitmap(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  const fileio::READ_RESULT read = fileio::ReadWholeFile(path, bytes);
+  if (read != fileio::READ_RESULT::READ) return fileio::ReadFailureText(path, read);
+  std::vector<uint8_t> brightened;
+  if (!BrightenBitmapFile(bytes.data(), bytes.size(), brightened))
+    return "The file " + path + " could not be brightened: it is not a bitmap of 24 or 32 bits. "
+           "The file on disk was not changed.";
+  return fileio::WriteFailureText(path, fileio::WriteWholeFile(path, brightened));
 }

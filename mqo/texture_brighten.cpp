@@ -1,6 +1,9 @@
 #include "mqo/texture_brighten.h"
 
 #include <cstring>
+#include <new>
+
+#include "imgctl/bmp_reader.h"
 
 namespace {
 
@@ -37,12 +40,6 @@ void Put32(uint8_t* p, uint32_t v) {
 
 uint8_t BrightenChannel(uint8_t c) { return CURVE[c]; }
 
-uint32_t BrightenColorRef(uint32_t color) {
-  const uint8_t* t = CURVE;
-  return static_cast<uint32_t>(t[color & 0xFF]) | static_cast<uint32_t>(t[(color >> 8) & 0xFF]) << 8 |
-         static_cast<uint32_t>(t[(color >> 16) & 0xFF]) << 16;
-}
-
 void BrightenBytes(uint8_t* bytes, size_t count) {
   const uint8_t* t = CURVE;
   for (size_t i = 0; i < count; ++i) bytes[i] = t[bytes[i]];
@@ -71,4 +68,35 @@ bool BuildBitmap24Header(int32_t width, int32_t height, uint8_t header[54], uint
   Put16(header + 26, 1);
   Put16(header + 28, 24);
   return true;
+}
+
+bool BrightenBitmapFile(const uint8_t* data, size_t size, std::vector<uint8_t>& brightened) {
+  brightened.clear();
+  try {
+    RgbImage image;  // top-down, red, green, blue
+    uint8_t header[54];
+    uint32_t imageSize = 0;
+    if (!ReadBmpFromMemory(data, size, &image) ||
+        !BuildBitmap24Header(image.width, image.height, header, imageSize))
+      return false;
+    brightened.assign(54u + static_cast<size_t>(imageSize), 0);  // rows padded with zeros
+    std::memcpy(brightened.data(), header, 54);
+    const size_t width = static_cast<size_t>(image.width);
+    const size_t height = static_cast<size_t>(image.height);
+    const size_t row = Bitmap24RowBytes(image.width);
+    const uint8_t* t = CURVE;
+    for (size_t y = 0; y < height; ++y) {
+      const uint8_t* rgb = &image.pixels[y * width * 3];
+      uint8_t* bgr = &brightened[54 + (height - 1 - y) * row];
+      for (size_t x = 0; x < width; ++x, rgb += 3, bgr += 3) {
+        bgr[0] = t[rgb[2]];
+        bgr[1] = t[rgb[1]];
+        bgr[2] = t[rgb[0]];
+      }
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    std::vector<uint8_t>().swap(brightened);
+    return false;
+  }
 }

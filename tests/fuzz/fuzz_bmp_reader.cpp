@@ -1,5 +1,6 @@
 // BMP reader of the JPG image module on arbitrary bytes; small pictures that
-// load are also run through the JPEG encoder.
+// load are also run through the JPEG encoder. The texture brightening, which
+// reads bitmaps through it, must take exactly what it takes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,13 +8,20 @@
 
 #include "imgctl/bmp_reader.h"
 #include "imgctl/jpeg_encoder.h"
+#include "mqo/texture_brighten.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RgbImage image;
+    std::vector<uint8_t> brightened;
+    const bool brightens = BrightenBitmapFile(data, size, brightened);
     if (!ReadBmpFromMemory(data, size, &image)) {
         if (image.width != 0 || image.height != 0 || !image.pixels.empty()) std::abort();
+        if (brightens || !brightened.empty()) std::abort();
         return 0;
     }
+    if (!brightens ||
+        brightened.size() != 54 + static_cast<size_t>(Bitmap24RowBytes(image.width)) * image.height)
+        std::abort();
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3)
         std::abort();

@@ -23,11 +23,11 @@ const char* const BASE = "Model/robe";
 class ExportSink : public CMQO_EXPORT_SINK {
  public:
   std::map<std::string, std::string> files;
-  void SaveTexture(IDirect3DTexture8*, const std::string&, bool) override {}
-  void BrightenBitmap(const std::string&) override {}
-  bool WriteTextFile(const std::string& path, const std::string& text) override {
+  std::string SaveTexture(IDirect3DTexture8*, const std::string&, bool) override { return ""; }
+  std::string BrightenBitmap(const std::string&) override { return ""; }
+  std::string WriteTextFile(const std::string& path, const std::string& text) override {
     files[path] = text;
-    return true;
+    return "";
   }
   void ShowSuccess(const std::string&) override {}
 };

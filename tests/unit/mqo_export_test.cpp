@@ -21,16 +21,28 @@ class FakeSink : public CMQO_EXPORT_SINK {
   std::vector<std::string> brightened;
   std::map<std::string, std::string> files;
   std::vector<std::string> boxes;
-  std::string failPath;  // WriteTextFile fails for this path
+  std::vector<std::string> calls;  // every file operation in order: "bmp/dds/brighten/text path"
+  std::string failCall;            // the operation that fails, as in `calls`
 
-  void SaveTexture(IDirect3DTexture8*, const std::string& path, bool dds) override {
-    saved.push_back((dds ? "dds " : "bmp ") + path);
+  std::string Result(const std::string& call) {
+    calls.push_back(call);
+    return call == failCall ? "cannot write " + call : std::string();
   }
-  void BrightenBitmap(const std::string& path) override { brightened.push_back(path); }
-  bool WriteTextFile(const std::string& path, const std::string& text) override {
-    if (path == failPath) return false;
-    files[path] = text;
-    return true;
+  std::string SaveTexture(IDirect3DTexture8* texture, const std::string& path, bool dds) override {
+    EXPECT_NE(texture, nullptr);
+    const std::string failure = Result((dds ? "dds " : "bmp ") + path);
+    if (failure.empty()) saved.push_back((dds ? "dds " : "bmp ") + path);
+    return failure;
+  }
+  std::string BrightenBitmap(const std::string& path) override {
+    const std::string failure = Result("brighten " + path);
+    if (failure.empty()) brightened.push_back(path);
+    return failure;
+  }
+  std::string WriteTextFile(const std::string& path, const std::string& text) override {
+    const std::string failure = Result("text " + path);
+    if (failure.empty()) files[path] = text;
+    return failure;
   }
   void ShowSuccess(const std::string& text) override { boxes.push_back(text); }
 };
@@ -103,8 +115,13 @@ class MqoExport : public ::testing::Test {
     }
     return mesh;
   }
+  // Textures with an image (made by the host's texture factory, released by the slot).
   void AddTextures(uint8_t slot, int n) {
-    for (int i = 0; i < n; ++i) model.slots[slot].textures.emplace_back();
+    for (int i = 0; i < n; ++i) {
+      CTEXTURE_ENTRY entry;
+      host.factory.CreateTexture(16, 16, TEXTURE_FORMAT_DXT1, &entry.texture);
+      model.slots[slot].textures.push_back(entry);
+    }
   }
   void Refresh() {
     for (CMODEL_SLOT& s : model.slots) s.RefreshCaches();
@@ -267,7 +284,7 @@ TEST_F(MqoExport, TwoMeshesOfOnePart) {
                                       "dds a.txt1.dds"}));
 }
 
-TEST_F(MqoExport, FailedWritesAndEmptyModel) {
+TEST_F(MqoExport, EmptyModel) {
   // Nothing loaded: work total 0, no progress line between "Go!" and 100 %; a bone object with
   // no vertices.
   ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "m", "m", false, sink));
@@ -277,18 +294,44 @@ TEST_F(MqoExport, FailedWritesAndEmptyModel) {
             std::string::npos);
   ASSERT_EQ(host.info.size(), 3u);
   EXPECT_EQ(host.info[1], "\\Saving MQO: 100% done");
+}
 
-  // The MQO file or the conversion data cannot be opened: false, centre offset restored.
+// Every file the export writes, failing in turn: the export stops there, its line follows the
+// progress lines, nothing after it is attempted, no success is shown and the centre offset is
+// back.
+TEST_F(MqoExport, FirstFailedFileEndsTheExportWithoutSuccess) {
   AddBone(Translation(0, 0, 0));
   AddMesh(0, {Single(0, 0, 0)}, {}, {{Tri(0, 0, 0, UV1)}});
+  AddTextures(0, 2);
   Refresh();
   model.centerOffset = D3DXVECTOR3(1, 2, 3);
-  for (const char* fail : {"m.mqo", "m.mcd"}) {
-    FakeSink failing;
-    failing.failPath = fail;
-    EXPECT_FALSE(RunMqoExport(model, 0, "m", "m", false, failing)) << fail;
-    EXPECT_EQ(model.centerOffset.y, 2.0f);
-    EXPECT_TRUE(failing.boxes.empty());
+  const struct {
+    uint8_t slot;
+    std::vector<std::string> calls;  // the operations of a complete export, in order
+  } exports[] = {{0,
+                  {"bmp m0.bmp", "dds m0.dds", "bmp m1.bmp", "dds m1.dds", "text m.mqo",
+                   "text m.mcd"}},
+                 {MQO_EXPORT_WHOLE_MODEL,
+                  {"bmp m0.bmp", "brighten m0.bmp", "bmp m1.bmp", "brighten m1.bmp",
+                   "text m.mqo"}}};
+  for (const auto& e : exports) {
+    FakeSink complete;
+    ASSERT_TRUE(RunMqoExport(model, e.slot, "m", "m", false, complete));
+    ASSERT_EQ(complete.calls, e.calls);
+    for (size_t f = 0; f < e.calls.size(); ++f) {
+      SCOPED_TRACE(e.calls[f]);
+      FakeSink failing;
+      failing.failCall = e.calls[f];
+      host.info.clear();
+      EXPECT_FALSE(RunMqoExport(model, e.slot, "m", "m", false, failing));
+      EXPECT_EQ(failing.calls, std::vector<std::string>(e.calls.begin(), e.calls.begin() + f + 1));
+      ASSERT_FALSE(host.info.empty());
+      EXPECT_EQ(host.info.back(), "cannot write " + e.calls[f]);
+      for (const std::string& line : host.info)
+        EXPECT_EQ(line.find("compliant"), std::string::npos);
+      EXPECT_TRUE(failing.boxes.empty());
+      EXPECT_EQ(model.centerOffset.y, 2.0f);
+    }
   }
 }
 
@@ -326,9 +369,6 @@ TEST(MqoExportSteps, MagnificationTranslationAndNames) {
   EXPECT_EQ(MakeMqoObjectName(4, 10, false), "sdef:obj10");
   EXPECT_EQ(MakeMqoObjectName(4, 0, false), "sdef:obj00");
 
-  EXPECT_EQ(CutBeforeMqoExtension("C:\\Model\\robe.mqo"), "C:\\Model\\robe");
-  EXPECT_EQ(CutBeforeMqoExtension("BODY.MQO"), "BODY.MQO");
-  EXPECT_EQ(CutBeforeMqoExtension("C:\\x.mqo\\robe.mqo"), "C:\\x");
 }
 
 TEST(MqoExportSteps, WeldingTolerance) {

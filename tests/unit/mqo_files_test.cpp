@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -245,12 +246,66 @@ TEST(MqoBrighten, CurveSamples) {
   const double pi = static_cast<double>(3.14159265358979323846f);
   for (int c = 0; c < 256; ++c)
     EXPECT_EQ(BrightenChannel(uint8_t(c)), int(255.0 * std::sin(c * pi / 510.0))) << c;
-  EXPECT_EQ(BrightenColorRef(0x00FF8040u), 0x00FEB461u);
   uint8_t bytes[3] = {255, 128, 0};
   BrightenBytes(bytes, 3);
   EXPECT_EQ(bytes[0], 254);
   EXPECT_EQ(bytes[1], 180);
   EXPECT_EQ(bytes[2], 0);
+}
+
+// A bitmap file's bytes brightened: 24 or 32 bits, either row order, in; 24 bits bottom-up,
+// rows padded with zeros, out. Anything else is refused.
+TEST(MqoBrighten, BitmapFiles) {
+  // 3 x 2, top row white, grey 128, black; bottom row (16, 32, 64) as red, green, blue.
+  const uint8_t top[3][3] = {{255, 255, 255}, {128, 128, 128}, {0, 0, 0}};
+  const uint8_t bottom[3] = {16, 32, 64};
+  const auto file = [&](int bits, bool topDown, uint32_t compression) {
+    const uint32_t row = (3u * (bits / 8) + 3u) & ~3u;
+    std::vector<uint8_t> f(54 + 2 * row, 0);
+    f[0] = 'B';
+    f[1] = 'M';
+    f[10] = 54;
+    f[14] = 40;
+    f[18] = 3;
+    const int32_t height = topDown ? -2 : 2;
+    std::memcpy(&f[22], &height, 4);
+    f[26] = 1;
+    f[28] = uint8_t(bits);
+    f[30] = uint8_t(compression);
+    for (int y = 0; y < 2; ++y) {
+      uint8_t* r = &f[54 + row * ((y == 0) == topDown ? 0 : 1)];
+      for (int x = 0; x < 3; ++x) {
+        const uint8_t* rgb = y == 0 ? top[x] : bottom;
+        uint8_t* p = r + x * (bits / 8);
+        p[0] = rgb[2];
+        p[1] = rgb[1];
+        p[2] = rgb[0];
+        if (bits == 32) p[3] = 0x80;
+      }
+    }
+    return f;
+  };
+  std::vector<uint8_t> expected(54 + 24, 0);
+  uint32_t image = 0;
+  ASSERT_TRUE(BuildBitmap24Header(3, 2, expected.data(), image));
+  const uint8_t pixels[24] = {97, 49, 25, 97, 49, 25, 97, 49, 25, 0, 0, 0,
+                              254, 254, 254, 180, 180, 180, 0, 0, 0, 0, 0, 0};
+  std::memcpy(&expected[54], pixels, 24);
+  for (int bits : {24, 32})
+    for (bool topDown : {false, true}) {
+      const std::vector<uint8_t> in = file(bits, topDown, 0);
+      std::vector<uint8_t> out;
+      ASSERT_TRUE(BrightenBitmapFile(in.data(), in.size(), out)) << bits << topDown;
+      EXPECT_EQ(out, expected) << bits << topDown;
+    }
+  std::vector<uint8_t> cut = file(24, false, 0);
+  cut.resize(cut.size() - 9);
+  std::vector<uint8_t> out{1};
+  for (const std::vector<uint8_t>& bad :
+       {file(16, false, 0), file(24, false, 1), cut, std::vector<uint8_t>{'B', 'M'}}) {
+    EXPECT_FALSE(BrightenBitmapFile(bad.data(), bad.size(), out));
+    EXPECT_TRUE(out.empty());
+  }
 }
 
 TEST(MqoBrighten, BitmapHeader) {

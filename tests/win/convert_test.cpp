@@ -67,11 +67,12 @@ class FileHost : public CMODEL_HOST {
 
 class FileSink : public CMQO_EXPORT_SINK {
  public:
-  void SaveTexture(IDirect3DTexture8*, const std::string&, bool) override {}
-  void BrightenBitmap(const std::string&) override {}
-  bool WriteTextFile(const std::string& path, const std::string& text) override {
-    return ReplaceFileBytes(path, std::vector<uint8_t>(text.begin(), text.end())) ==
-           DAT_WRITE_OK;
+  std::string SaveTexture(IDirect3DTexture8*, const std::string&, bool) override { return ""; }
+  std::string BrightenBitmap(const std::string&) override { return ""; }
+  std::string WriteTextFile(const std::string& path, const std::string& text) override {
+    const bool ok = ReplaceFileBytes(path, std::vector<uint8_t>(text.begin(), text.end())) ==
+                    DAT_WRITE_OK;
+    return ok ? "" : "cannot write " + path;
   }
   void ShowSuccess(const std::string&) override {}
 };

@@ -1,43 +1,48 @@
-// The MQO export under Wine: a small DAT with DXT1, DXT3 and paletted textures loaded on a
-// real device, exported to a temporary folder without the save dialog; the files are read back
-// with the conversion's readers and the image readers.
+// The MQO export under Wine: a small DAT with DXT1, DXT3 and paletted textures (and the demo
+// race DAT) loaded on a real device, exported to a temporary folder; the files are read back with
+// the conversion's readers and the image readers. Full disks, folders in the way and read-only
+// files make the writes fail for real.
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/app_object.h"
 #include "d3dx/d3dx8_texture.h"
+#include "fileio/whole_file_win.h"
 #include "imgctl/bmp_reader.h"
 #include "mqo/mqo_export.h"
 #include "mqo/mqo_export_win.h"
+#include "mqo/texture_brighten.h"
 #include "mqo/texture_files.h"
 #include "tests/unit/model_fixtures.h"
+#include "tests/win/win_test_support.h"
 
 namespace {
 
+using namespace wintest;
+
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::vector<uint8_t> bytes;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return bytes;
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  std::fclose(f);
+  fileio::ReadWholeFile(path, bytes);
   return bytes;
 }
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  ASSERT_TRUE(WriteFileBytes(path, std::string(bytes.begin(), bytes.end()))) << path;
 }
 
-// Message boxes of this thread are answered at once; their captions and texts are kept.
+bool Exists(const std::string& path) {
+  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Message boxes (and, for the cancel test, the save dialog) of this thread are answered at once;
+// their captions and texts are kept.
 std::vector<std::string> g_boxes;
 HHOOK g_hook = nullptr;
 WPARAM g_answer = IDOK;  // the button every dialog of this thread gets
@@ -106,10 +111,7 @@ class MqoExportWin : public ::testing::Test {
     g_answer = IDOK;
     g_hook = SetWindowsHookExA(WH_CBT, BoxHook, nullptr, GetCurrentThreadId());
     app.mainMenu = LoadMenuA(GetModuleHandleA(nullptr), "MENU");
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    folder = std::string(temp) + "kmqo" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
+    folder = FreshFolder("mqo");
     app.programFolder = folder;
     WNDCLASSEXA wc = {};
     wc.cbSize = sizeof wc;
@@ -124,10 +126,7 @@ class MqoExportWin : public ::testing::Test {
     host.view = &app.view;
     app.characterModel.Initialize(&host);
     host.AddDat("1", "27", QuadDat());
-    CDAT_ITEM item = modeltest::Item("1", "27");
-    ASSERT_TRUE(app.characterModel.slots[0].LoadDat(item, 1));
-    ASSERT_EQ(app.characterModel.slots[0].textureCount, 3);
-    for (int t = 0; t < 3; ++t) ASSERT_NE(app.characterModel.slots[0].textureCache[t].texture, nullptr);
+    Load("1", "27", 3);
   }
   void TearDown() override {
     app.characterModel.ResetModel(1);
@@ -135,17 +134,28 @@ class MqoExportWin : public ::testing::Test {
     if (parent) DestroyWindow(parent);
     if (app.mainMenu) DestroyMenu(app.mainMenu);
     if (g_hook) UnhookWindowsHookEx(g_hook);
-    WIN32_FIND_DATAA found;
-    HANDLE h = FindFirstFileA((folder + "*").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
-      do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-          DeleteFileA((folder + found.cFileName).c_str());
-      } while (FindNextFileA(h, &found));
-      FindClose(h);
-    }
-    RemoveDirectoryA((folder + "Model\\").c_str());
-    RemoveDirectoryA(folder.c_str());
+    DeleteTree(folder);
+  }
+
+  // Slot 0 from a DAT of the host, with every texture on the device.
+  void Load(const char* datFolder, const char* datFile, int textures) {
+    CDAT_ITEM item = modeltest::Item(datFolder, datFile);
+    ASSERT_TRUE(app.characterModel.slots[0].LoadDat(item, 1));
+    ASSERT_EQ(app.characterModel.slots[0].textureCount, textures);
+    for (int t = 0; t < textures; ++t)
+      ASSERT_NE(app.characterModel.slots[0].textureCache[t].texture, nullptr);
+  }
+  // The demo race DAT in slot 0; false when the demo folder is not there.
+  bool LoadDemoRace() {
+    const std::string demo = DemoFolder("game\\ROM\\27\\82.dat");
+    if (demo.empty()) return false;
+    host.AddDat("27", "82", ReadBytes(demo + "game\\ROM\\27\\82.dat"));
+    app.characterModel.ResetModel(1);
+    CDAT_ITEM item = modeltest::Item("27", "82");
+    EXPECT_TRUE(app.characterModel.slots[0].LoadDat(item, 1));
+    for (int t = 0; t < app.characterModel.slots[0].textureCount; ++t)
+      EXPECT_NE(app.characterModel.slots[0].textureCache[t].texture, nullptr);
+    return true;
   }
 
   RgbImage Bmp(const std::string& path, int* bits = nullptr) {
@@ -154,6 +164,20 @@ class MqoExportWin : public ::testing::Test {
     EXPECT_TRUE(ReadBmpFromMemory(bytes.data(), bytes.size(), &image)) << path;
     if (bits != nullptr) *bits = bytes.size() > 29 ? bytes[28] | bytes[29] << 8 : 0;
     return image;
+  }
+  // Every file of a folder (the filler of a full disk left out) with its bytes.
+  std::map<std::string, std::vector<uint8_t>> Files(const std::string& in) {
+    std::map<std::string, std::vector<uint8_t>> files;
+    for (const std::string& name : FolderNames(in))
+      if (name != "filler") files[name] = ReadBytes(in + name);
+    return files;
+  }
+  bool Succeeded() const {
+    for (const std::string& b : g_boxes)
+      if (b.rfind("Success|", 0) == 0) return true;
+    for (const std::string& line : host.info)
+      if (line.find("compliant") != std::string::npos) return true;
+    return false;
   }
 
   CAPP_OBJECT app;
@@ -249,8 +273,8 @@ TEST_F(MqoExportWin, SinglePartWritesDocumentConversionDataBitmapsAndDds) {
 TEST_F(MqoExportWin, WholeModelBrightensBitmapsUnlessTexturesAreDimmed) {
   const std::string base = folder + "all";
   ASSERT_TRUE(ExportMqoToPath(app, MQO_EXPORT_WHOLE_MODEL, base, "all"));
-  EXPECT_EQ(GetFileAttributesA((base + ".mcd").c_str()), INVALID_FILE_ATTRIBUTES);
-  EXPECT_EQ(GetFileAttributesA((base + "0.dds").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(Exists(base + ".mcd"));
+  EXPECT_FALSE(Exists(base + "0.dds"));
   int bits = 0;
   RgbImage blue = Bmp(base + "0.bmp", &bits);
   EXPECT_EQ(bits, 24);
@@ -273,43 +297,267 @@ TEST_F(MqoExportWin, WholeModelBrightensBitmapsUnlessTexturesAreDimmed) {
   EXPECT_EQ(g_boxes.size(), 2u);
 }
 
-// A 3 x 2 bitmap of 32 bits: white, grey 128, black and a colour; written back with 24 bits in
-// rows of 12 bytes.
-TEST_F(MqoExportWin, BrighteningRewritesA24BitBitmap) {
-  const uint32_t pixels[6] = {0xFFFFFFFFu, 0xFF808080u, 0xFF000000u,
-                              0xFF102040u, 0xFF102040u, 0xFF102040u};  // BGRA in memory order
-  std::vector<uint8_t> file = BuildBitmap32File(reinterpret_cast<const uint8_t*>(pixels), 3, 2);
-  const std::string path = folder + "three.bmp";
-  WriteBytes(path, file);
-  BrightenTextureBitmap(parent, path.c_str());
-  const std::vector<uint8_t> out = ReadBytes(path);
-  ASSERT_EQ(out.size(), 54u + 12u * 2u);
-  EXPECT_EQ(out[28], 24);
-  EXPECT_EQ(out[2], 78);  // file size
-  // Bottom row first: the colour row, blue 0x40 -> 97, green 0x20 -> 49, red 0x10 -> 25.
-  const uint8_t expected[24] = {97, 49, 25, 97, 49, 25, 97, 49, 25, 0, 0, 0,
-                                254, 254, 254, 180, 180, 180, 0, 0, 0, 0, 0, 0};
-  for (int i = 0; i < 24; ++i) EXPECT_EQ(out[54 + i], expected[i]) << i;
+// How exported bitmaps were brightened before: loaded as a device bitmap, every pixel read and
+// written through a memory device context, the result read back as 24 bits. The bytes such a
+// file held.
+std::vector<uint8_t> DeviceBitmapBrightening(HWND window, const std::string& path) {
+  std::vector<uint8_t> file;
+  HBITMAP bitmap = static_cast<HBITMAP>(
+      LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  if (bitmap == nullptr) return file;
+  HDC windowDc = GetDC(window);
+  BITMAP info = {};
+  GetObjectA(bitmap, sizeof info, &info);
+  HDC memoryDc = CreateCompatibleDC(windowDc);
+  uint8_t header[54];
+  uint32_t imageSize = 0;
+  if (BuildBitmap24Header(info.bmWidth, info.bmHeight, header, imageSize)) {
+    const HGDIOBJ previous = SelectObject(memoryDc, bitmap);
+    for (int32_t y = 0; y < info.bmHeight; ++y)
+      for (int32_t x = 0; x < info.bmWidth; ++x) {
+        const COLORREF c = GetPixel(memoryDc, x, y);
+        SetPixelV(memoryDc, x, y,
+                  RGB(BrightenChannel(GetRValue(c)), BrightenChannel(GetGValue(c)),
+                      BrightenChannel(GetBValue(c))));
+      }
+    SelectObject(memoryDc, previous);
+    BITMAPINFO bits = {};
+    bits.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bits.bmiHeader.biWidth = info.bmWidth;
+    bits.bmiHeader.biHeight = info.bmHeight;
+    bits.bmiHeader.biPlanes = 1;
+    bits.bmiHeader.biBitCount = 24;
+    bits.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint8_t> pixels(imageSize, 0);
+    if (GetDIBits(memoryDc, bitmap, 0, info.bmHeight, pixels.data(), &bits, DIB_RGB_COLORS) ==
+        info.bmHeight) {
+      file.assign(header, header + 54);
+      file.insert(file.end(), pixels.begin(), pixels.end());
+    }
+  }
+  DeleteDC(memoryDc);
+  ReleaseDC(window, windowDc);
+  DeleteObject(bitmap);
+  return file;
 }
 
-TEST_F(MqoExportWin, UnwritableDocumentFailsAndBrighteningLeavesNonBitmapsAlone) {
-  const std::string base = folder + "missing\\robe";
-  EXPECT_FALSE(ExportMqoToPath(app, 0, base, "robe"));
-  EXPECT_TRUE(g_boxes.empty());
+// A 24-bit bitmap file of top-down BGR pixels, rows stored bottom-up.
+std::vector<uint8_t> Bitmap24File(const std::vector<uint8_t>& bgr, int32_t width, int32_t height) {
+  uint8_t header[54];
+  uint32_t imageSize = 0;
+  EXPECT_TRUE(BuildBitmap24Header(width, height, header, imageSize));
+  std::vector<uint8_t> file(header, header + 54);
+  const uint32_t row = Bitmap24RowBytes(width);
+  file.resize(54 + imageSize, 0);
+  for (int32_t y = 0; y < height; ++y)
+    std::memcpy(&file[54 + row * (height - 1 - y)], &bgr[3u * width * y], 3u * width);
+  return file;
+}
 
+// Brightening gives, byte for byte, the files the device-bitmap way wrote, for bitmaps of 24 and
+// 32 bits, odd widths, one pixel, every channel value; white, grey 128 and black become 254, 180
+// and 0. (Top-down bitmaps, which the export never writes, came out black that way here.)
+TEST_F(MqoExportWin, BrighteningWritesWhatTheDeviceBitmapWayWrote) {
+  const struct {
+    int32_t width, height, bits;
+  } cases[] = {{1, 1, 24}, {1, 1, 32}, {3, 2, 24}, {3, 2, 32},   {2, 3, 24},   {5, 7, 24},
+               {5, 7, 32}, {7, 1, 24}, {1, 9, 32}, {16, 16, 32}, {33, 5, 24}, {64, 40, 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
+                 std::to_string(c.bits));
+    const size_t n = size_t(c.width) * c.height;
+    std::vector<uint8_t> pixels(n * 4);  // B, G, R, A: every value, white, grey and black first
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 53 + i / 7);
+    const uint8_t samples[3] = {255, 128, 0};
+    for (size_t p = 0; p < 3 && p < n; ++p)
+      std::memset(&pixels[4 * p], samples[p], 3);
+    std::vector<uint8_t> file;
+    if (c.bits == 32) {
+      file = BuildBitmap32File(pixels.data(), c.width, c.height);
+    } else {
+      std::vector<uint8_t> bgr(n * 3);
+      for (size_t p = 0; p < n; ++p) std::memcpy(&bgr[3 * p], &pixels[4 * p], 3);
+      file = Bitmap24File(bgr, c.width, c.height);
+    }
+    const std::string before = folder + "before.bmp", path = folder + "texture.bmp";
+    WriteBytes(before, file);
+    WriteBytes(path, file);
+    const std::vector<uint8_t> expected = DeviceBitmapBrightening(parent, before);
+    ASSERT_EQ(expected.size(), 54u + Bitmap24RowBytes(c.width) * c.height);
+    EXPECT_EQ(BrightenTextureBitmap(path), "");
+    const std::vector<uint8_t> out = ReadBytes(path);
+    EXPECT_EQ(out, expected);
+    // The top-left pixel is the white sample: bottom-up, its row is the last one.
+    const size_t topLeft = 54 + Bitmap24RowBytes(c.width) * (c.height - 1);
+    ASSERT_GT(out.size(), topLeft + 2);
+    EXPECT_EQ(out[topLeft], 254);
+    if (c.width >= 3) {
+      EXPECT_EQ(out[topLeft + 3], 180);
+      EXPECT_EQ(out[topLeft + 6], 0);
+    }
+  }
+  EXPECT_EQ(FolderNames(folder).size(), 2u);  // no temporary file left
+}
+
+TEST_F(MqoExportWin, BrighteningRefusesWhatItCannotReadAndLeavesIt) {
   const std::string text = folder + "not_a_bitmap.bmp";
   const std::vector<uint8_t> bytes = {'h', 'e', 'l', 'l', 'o'};
   WriteBytes(text, bytes);
-  BrightenTextureBitmap(parent, text.c_str());
+  EXPECT_NE(BrightenTextureBitmap(text).find(text), std::string::npos);
   EXPECT_EQ(ReadBytes(text), bytes);
-  BrightenTextureBitmap(parent, (folder + "absent.bmp").c_str());
-  EXPECT_EQ(GetFileAttributesA((folder + "absent.bmp").c_str()), INVALID_FILE_ATTRIBUTES);
+  const std::string absent = folder + "absent.bmp";
+  EXPECT_EQ(BrightenTextureBitmap(absent), "The file " + absent + " could not be found.");
+  EXPECT_FALSE(Exists(absent));
+  // A read-only bitmap is not replaced.
+  const uint32_t white = 0xFFFFFFFFu;
+  const std::vector<uint8_t> bitmap =
+      BuildBitmap32File(reinterpret_cast<const uint8_t*>(&white), 1, 1);
+  const std::string locked = folder + "locked.bmp";
+  WriteBytes(locked, bitmap);
+  ASSERT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(BrightenTextureBitmap(locked),
+            "The file " + locked + " is read-only. The file on disk was not changed.");
+  EXPECT_EQ(ReadBytes(locked), bitmap);
 
   D3DXIMAGE_INFO info;
   EXPECT_EQ(D3DXGetImageInfoFromFileA(text.c_str(), &info), D3DXERR_INVALIDDATA);
   IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
   EXPECT_EQ(D3DXCreateTextureFromFileA(app.view.device, text.c_str(), &texture), D3DXERR_INVALIDDATA);
   EXPECT_EQ(texture, nullptr);
+}
+
+// A folder where a file of the export should be, or a read-only file there: the export stops at
+// that file with its line in the Information box and no success; the files before it are
+// complete, none after it is written, and no temporary file is left.
+TEST_F(MqoExportWin, AFileThatCannotBeWrittenEndsTheExportWithoutSuccess) {
+  // A folder that does not exist.
+  EXPECT_FALSE(ExportMqoToPath(app, 0, folder + "missing\\robe", "robe"));
+  EXPECT_FALSE(Succeeded());
+  EXPECT_EQ(host.info.back(), "The file " + folder +
+                                  "missing\\robe0.bmp could not be written. The file on disk was "
+                                  "not changed.");
+
+  const std::string base = folder + "robe";
+  ASSERT_TRUE(ExportMqoToPath(app, 0, base, "robe"));
+  const std::map<std::string, std::vector<uint8_t>> complete = Files(folder);
+  const std::vector<std::string> order = {"robe0.bmp", "robe0.dds", "robe1.bmp", "robe1.dds",
+                                          "robe2.bmp", "robe2.dds", "robe.mqo",  "robe.mcd"};
+  ASSERT_EQ(complete.size(), order.size());
+  const std::string old = "old file";
+  const struct {
+    const char* name;
+    bool folder;  // else a read-only file
+    const char* why;
+  } cases[] = {{"robe0.bmp", true, " could not be written."},
+               {"robe1.dds", false, " could not be written."},
+               {"robe.mqo", true, " could not be written: a folder of that name is in the way."},
+               {"robe.mqo", false, " is read-only."},
+               {"robe.mcd", true, " could not be written: a folder of that name is in the way."},
+               {"robe.mcd", false, " is read-only."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.folder ? " folder" : " read-only"));
+    DeleteTree(folder);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string blocked = folder + c.name;
+    if (c.folder) {
+      ASSERT_TRUE(CreateDirectoryA(blocked.c_str(), nullptr));
+    } else {
+      ASSERT_TRUE(WriteFileBytes(blocked, old));
+      ASSERT_TRUE(SetFileAttributesA(blocked.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    g_boxes.clear();
+    host.info.clear();
+    EXPECT_FALSE(ExportMqoToPath(app, 0, base, "robe"));
+    EXPECT_FALSE(Succeeded());
+    ASSERT_FALSE(host.info.empty());
+    EXPECT_EQ(host.info.back(),
+              "The file " + blocked + c.why + " The file on disk was not changed.");
+    if (!c.folder) {
+      EXPECT_EQ(FileBytes(blocked), old);
+    }
+    SetFileAttributesA(blocked.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const std::map<std::string, std::vector<uint8_t>> now = Files(folder);
+    const size_t at = std::find(order.begin(), order.end(), c.name) - order.begin();
+    for (size_t i = 0; i < order.size(); ++i) {
+      if (i < at) {
+        EXPECT_TRUE(now.count(order[i]) && now.at(order[i]) == complete.at(order[i])) << order[i];
+      } else if (i > at) {
+        EXPECT_EQ(now.count(order[i]), 0u) << order[i];
+      }
+    }
+    EXPECT_EQ(now.size(), at + 1) << "a temporary file was left";
+  }
+}
+
+// A full disk at every point of a single-part and a whole-model export of the demo race: each
+// export either succeeds with every file complete, or stops at the file that did not fit with no
+// success shown; every file on the disk is then complete (none cut short, no temporary file; a
+// bitmap whose brightening failed is the complete bitmap as saved), and the failures fall on
+// textures, brightening, the document and the conversion data alike.
+TEST_F(MqoExportWin, FullDiskLeavesOnlyCompleteFilesAndNoSuccess) {
+  if (!LoadDemoRace()) GTEST_SKIP() << "no demo game folder (tools/gamedata/make_gamedata.py)";
+  const std::string disk = folder + "disk\\";
+  // An export leaves the bones transformed for the file; a drawn frame poses them again.
+  const auto exportTo = [&](uint8_t slot, const std::string& in) {
+    app.characterModel.ComputePose();
+    return ExportMqoToPath(app, slot, in + "robe", "robe");
+  };
+  const auto reference = [&](uint8_t slot) {
+    const std::string in = folder + "reference\\";
+    CreateDirectoryA(in.c_str(), nullptr);
+    EXPECT_TRUE(exportTo(slot, in));
+    const std::map<std::string, std::vector<uint8_t>> files = Files(in);
+    DeleteTree(in);
+    return files;
+  };
+  for (uint8_t slot : {uint8_t(0), MQO_EXPORT_WHOLE_MODEL}) {
+    SCOPED_TRACE(slot == 0 ? "single part" : "whole model");
+    const bool whole = slot == MQO_EXPORT_WHOLE_MODEL;
+    host.checked.insert(MENU_ID_DIM_TEXTURES);
+    const std::map<std::string, std::vector<uint8_t>> saved = reference(slot);
+    host.checked.clear();
+    const std::map<std::string, std::vector<uint8_t>> complete = reference(slot);
+    std::set<std::string> failedAt;
+    bool succeeded = false;
+    for (int leave = 0; !succeeded && leave <= 256; leave += 4) {
+      SCOPED_TRACE("KiB left: " + std::to_string(leave));
+      CreateDirectoryA(disk.c_str(), nullptr);
+      {
+        CFULL_DISK full(disk, 512);
+        if (!full.Mounted()) GTEST_SKIP() << "a small file system cannot be mounted (not root)";
+        full.Fill(leave);
+        g_boxes.clear();
+        host.info.clear();
+        succeeded = exportTo(slot, disk);
+        EXPECT_EQ(Succeeded(), succeeded);
+        std::string failed;  // the file named by the failure line
+        if (!succeeded) {
+          ASSERT_FALSE(host.info.empty());
+          const std::string& line = host.info.back();
+          for (const auto& f : complete)
+            if (line.rfind("The file " + disk + f.first + " ", 0) == 0) failed = f.first;
+          ASSERT_FALSE(failed.empty()) << line;
+        }
+        const std::map<std::string, std::vector<uint8_t>> now = Files(disk);
+        for (const auto& f : now) {
+          ASSERT_TRUE(complete.count(f.first)) << "left behind: " << f.first;
+          const bool asSaved = f.first == failed && whole;
+          EXPECT_TRUE(f.second == (asSaved ? saved : complete).at(f.first))
+              << "cut short: " << f.first;
+        }
+        if (succeeded)
+          EXPECT_EQ(now.size(), complete.size());
+        else
+          failedAt.insert(now.count(failed) ? "brighten" : failed.substr(failed.size() - 4));
+      }
+      DeleteTree(disk);
+    }
+    EXPECT_TRUE(succeeded) << "the export needs more room than the test gives it";
+    const std::set<std::string> expected =
+        whole ? std::set<std::string>{".bmp", "brighten", ".mqo"}
+              : std::set<std::string>{".bmp", ".dds", ".mqo", ".mcd"};
+    EXPECT_EQ(failedAt, expected);
+  }
 }
 
 // The save dialog, cancelled: true, nothing written, the motion state untouched; the export
@@ -322,17 +570,8 @@ TEST_F(MqoExportWin, CancelledSaveDialogExportsNothing) {
   ASSERT_EQ(g_boxes.size(), 1u);  // the dialog itself
   EXPECT_EQ(app.characterModel.frameCount, 40);
   EXPECT_EQ(app.characterModel.tracksPerFrame, 2);
-  EXPECT_NE(GetFileAttributesA((folder + "Model").c_str()), INVALID_FILE_ATTRIBUTES);
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA((folder + "Model\\*.*").c_str(), &found);
-  int files = 0;
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-  }
-  EXPECT_EQ(files, 0);
+  EXPECT_TRUE(Exists(folder + "Model"));
+  EXPECT_TRUE(FolderNames(folder + "Model\\").empty());
 }
 
 }  // namespace
