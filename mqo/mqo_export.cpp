@@ -263,8 +263,10 @@ struct CELL_HASH {
 }  // namespace
 
 std::string CutBeforeMqoExtension(const std::string& text) {
-  const size_t at = text.find(".mqo");
-  return at == std::string::npos ? text : text.substr(0, at);
+  static const std::string EXTENSION = ".mqo";
+  const size_t n = EXTENSION.size();
+  const bool trailing = text.size() >= n && text.compare(text.size() - n, n, EXTENSION) == 0;
+  return trailing ? text.substr(0, text.size() - n) : text;
 }
 
 int32_t GetMqoMagnification(CMODEL_HOST* host) {

@@ -36,7 +36,8 @@ class CMQO_EXPORT_SINK {
   virtual void ShowSuccess(const std::string& text) = 0;
 };
 
-// The part of the path before its first ".mqo" (case-sensitive); the whole text without one.
+// The chosen path or title without a trailing ".mqo" (case-sensitive): base + ".mqo" is then
+// the chosen file itself. Any other text is kept whole, a ".mqo" inside it included.
 std::string CutBeforeMqoExtension(const std::string& text);
 
 // N by the MQO size radio: 1000 Large (40005), else 200 Small (40007), else 500.

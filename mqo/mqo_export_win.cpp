@@ -60,7 +60,7 @@ bool ChooseMqoSavePath(CAPP_OBJECT& app, std::string& basePath, std::string& bas
   ofn.lpstrFileTitle = title.data();
   ofn.nMaxFileTitle = static_cast<DWORD>(title.size());
   ofn.lpstrInitialDir = folder.c_str();
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   ofn.lpstrDefExt = "mqo";
   if (GetSaveFileNameA(&ofn) == 0) return false;
   file.back() = '\0';

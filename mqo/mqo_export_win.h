@@ -12,7 +12,8 @@ class CAPP_OBJECT;
 // be written (its line is then in the Information box).
 bool ExportMqo(CAPP_OBJECT& app, uint8_t slot);
 
-// The save dialog; false on cancel. path and title are cut before their first ".mqo".
+// The save dialog; false on cancel. path and title lose a trailing ".mqo". The working
+// directory stays as it was.
 bool ChooseMqoSavePath(CAPP_OBJECT& app, std::string& basePath, std::string& baseTitle);
 
 // The export after the dialog, to a base path and title already cut before ".mqo".

@@ -368,7 +368,27 @@ TEST(MqoExportSteps, MagnificationTranslationAndNames) {
   EXPECT_EQ(MakeMqoObjectName(9, 1, true), "sdef:Range2");
   EXPECT_EQ(MakeMqoObjectName(4, 10, false), "sdef:obj10");
   EXPECT_EQ(MakeMqoObjectName(4, 0, false), "sdef:obj00");
+}
 
+// Only a trailing, lower-case ".mqo" is cut: base + ".mqo" is the chosen file.
+TEST(MqoExportSteps, SavePathLosesOnlyATrailingMqo) {
+  const struct {
+    const char* chosen;
+    const char* base;
+  } cases[] = {{"C:\\Model\\robe.mqo", "C:\\Model\\robe"},
+               {"robe.mqo", "robe"},
+               {"BODY.MQO", "BODY.MQO"},
+               {"BODY.MQO.mqo", "BODY.MQO"},
+               {"a.txt", "a.txt"},
+               {"a.txt.mqo", "a.txt"},
+               {"C:\\Model\\x.mqo.d\\robe.mqo", "C:\\Model\\x.mqo.d\\robe"},
+               {"C:\\x.mqo\\robe", "C:\\x.mqo\\robe"},
+               {"robe.mqo.mqo", "robe.mqo"},
+               {"robe.mqox", "robe.mqox"},
+               {".mqo", ""},
+               {"mqo", "mqo"},
+               {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(CutBeforeMqoExtension(c.chosen), c.base) << c.chosen;
 }
 
 TEST(MqoExportSteps, WeldingTolerance) {

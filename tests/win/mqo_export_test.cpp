@@ -1,7 +1,7 @@
 // The MQO export under Wine: a small DAT with DXT1, DXT3 and paletted textures (and the demo
 // race DAT) loaded on a real device, exported to a temporary folder; the files are read back with
 // the conversion's readers and the image readers. Full disks, folders in the way and read-only
-// files make the writes fail for real.
+// files make the writes fail for real; the save dialog is driven as a user would.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -558,6 +558,80 @@ TEST_F(MqoExportWin, FullDiskLeavesOnlyCompleteFilesAndNoSuccess) {
               : std::set<std::string>{".bmp", ".dds", ".mqo", ".mcd"};
     EXPECT_EQ(failedAt, expected);
   }
+}
+
+// The save dialog keeps the working directory and cuts only a trailing ".mqo" from the name it
+// returns: a folder whose name holds ".mqo" keeps the files inside it.
+TEST_F(MqoExportWin, SaveDialogKeepsTheWorkingDirectoryAndCutsOnlyATrailingMqo) {
+  UnhookWindowsHookEx(g_hook);
+  g_hook = nullptr;
+  const std::string model = folder + "Model\\";
+  CreateDirectoryA(model.c_str(), nullptr);
+  CreateDirectoryA((model + "x.mqo.d").c_str(), nullptr);
+  char before[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, before);
+  HWND dialog = nullptr;
+  const auto find = [&] {
+    dialog = FindThreadDialog(nullptr);
+    return dialog != nullptr && IsWindowVisible(dialog);
+  };
+  const auto type = [&](const std::string& name) {
+    return [&dialog, name] {
+      // The file-name field: a combo box (1148) or an edit (1152).
+      HWND field = GetDlgItem(dialog, 1148);
+      if (field == nullptr) field = GetDlgItem(dialog, 1152);
+      EXPECT_NE(field, nullptr);
+      SetWindowTextA(field, name.c_str());
+      PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+      return true;
+    };
+  };
+  const struct {
+    const char* typed;
+    std::string path, title;
+  } cases[] = {{"robe", model + "robe", "robe"},
+               {"x.mqo.d\\robe", model + "x.mqo.d\\robe", "robe"},
+               {"BODY.MQO", model + "BODY.MQO", "BODY.MQO"},
+               {"a.txt", model + "a.txt", "a.txt"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string path, title;
+    bool chosen = false;
+    RunScripted(
+        [&] {
+          chosen = ChooseMqoSavePath(app, path, title);
+          return 0;
+        },
+        {find, type(c.typed)});
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(path, c.path);
+    EXPECT_EQ(title, c.title);
+    char after[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, after);
+    EXPECT_STREQ(after, before);
+    SetCurrentDirectoryA(before);
+  }
+
+  // The whole export through the dialog: the files are in the folder, nothing beside it.
+  HWND box = nullptr;
+  bool exported = false;
+  RunScripted(
+      [&] {
+        exported = ExportMqo(app, 0);
+        return 0;
+      },
+      {find, type("x.mqo.d\\robe"), [&] { return (box = FindThreadDialog("Success")) != nullptr; },
+       [&] {
+         PostMessageA(box, WM_COMMAND, IDOK, 0);
+         return true;
+       }});
+  EXPECT_TRUE(exported);
+  std::vector<std::string> inside = FolderNames(model + "x.mqo.d\\");
+  std::sort(inside.begin(), inside.end());
+  EXPECT_EQ(inside, (std::vector<std::string>{"robe.mcd", "robe.mqo", "robe0.bmp", "robe0.dds",
+                                              "robe1.bmp", "robe1.dds", "robe2.bmp",
+                                              "robe2.dds"}));
+  EXPECT_EQ(FolderNames(model), std::vector<std::string>{"x.mqo.d"});
 }
 
 // The save dialog, cancelled: true, nothing written, the motion state untouched; the export
