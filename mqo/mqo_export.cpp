@@ -111,9 +111,25 @@ bool SaveExportTextures(const CCHARACTER_MODEL& model, uint8_t first, uint8_t en
   return true;
 }
 
-void WriteMqoMaterials(std::string& doc, int32_t count, const std::string& baseTitle) {
-  doc += IntToString(count, 0) + " {\n";
+// True when a part with faces in an exported slot names no texture of its slot: the slot has
+// none (a part's texture index always names one of its slot's textures when there are any).
+bool NeedsPlainMaterial(const CCHARACTER_MODEL& model, uint8_t first, uint8_t end) {
+  for (uint8_t s = first; s < end; ++s) {
+    const CMODEL_SLOT& slot = model.slots[s];
+    if (slot.textureCount > 0 || slot.IsEmpty()) continue;
+    for (int32_t m = 0; m < slot.meshCount; ++m)
+      for (int32_t p = 0; p < slot.meshCache[m].partCount; ++p)
+        if (slot.meshCache[m].partCache[p].triangleCount > 0) return true;
+  }
+  return false;
+}
+
+// The texture materials and, when some faces name no texture, the plain material after them.
+void WriteMqoMaterials(std::string& doc, int32_t count, const std::string& baseTitle,
+                       bool plain) {
+  doc += IntToString(count + (plain ? 1 : 0), 0) + " {\n";
   for (int32_t i = 0; i < count; ++i) doc += MqoMaterialLine(baseTitle, i);
+  if (plain) doc += MQO_PLAIN_MATERIAL_LINE;
 }
 
 void WriteObjectStart(std::string& doc, const std::string& name, uint32_t vertices) {
@@ -373,7 +389,8 @@ bool RunMqoExport(CCHARACTER_MODEL& model, uint8_t slot, const std::string& base
   if (!SaveExportTextures(model, first, end, whole, basePath, sink, progress, firstTexture,
                           textures))
     return false;
-  WriteMqoMaterials(doc, textures, baseTitle);
+  // The faces of a slot without textures take the plain material, number `textures`.
+  WriteMqoMaterials(doc, textures, baseTitle, NeedsPlainMaterial(model, first, end));
 
   CCENTER_GUARD center(model);
   const int32_t t = ComputeMqoTranslation(model, n);
@@ -393,11 +410,12 @@ bool RunMqoExport(CCHARACTER_MODEL& model, uint8_t slot, const std::string& base
     const CMODEL_SLOT& part = model.slots[s];
     if (part.IsEmpty()) continue;
     int32_t singleBase = 0, blendBase = 0, record = 0;
+    const int32_t materialBase = part.textureCount > 0 ? firstTexture[s] : textures;
     for (int32_t j = 0; j < part.meshCount; ++j) {
       const CMESH& mesh = part.meshCache[j];
       WriteMeshObject(doc, whole ? nullptr : &mcd, model, mesh,
                       MakeMqoObjectName(s, j, faceListEnabled), whole && mesh.mirror != 0,
-                      tolerance, firstTexture[s], singleBase, blendBase, record, progress);
+                      tolerance, materialBase, singleBase, blendBase, record, progress);
       singleBase += mesh.singleCount;
       blendBase += mesh.blendCount;
     }

@@ -41,6 +41,10 @@ static const char* const MCD_END_LINE = "[END]";
 std::string MqoHeaderText(int32_t magnification);
 // "\t\"texture<title><i>\" col(...) ... tex(\"<title><i>.bmp\")" and its line end.
 std::string MqoMaterialLine(const std::string& baseTitle, int32_t index);
+// The material, without a texture, of faces whose part names no texture of its slot.
+static const char* const MQO_PLAIN_MATERIAL_LINE =
+    "\t\"plain\" col(1.000 1.000 1.000 1.000) dif(1.000) amb(0.250) emi(0.250) spc(0.000) "
+    "power(5.00)\n";
 // "\t\t<x> <y> <z>" and its line end, coordinates with 4 decimals.
 std::string MqoVertexLine(float x, float y, float z);
 // "\t\t3 V(a b c) M(m) UV(uA vA uB vB uC vC)" and its line end, coordinates with 5 decimals.

@@ -285,8 +285,8 @@ TEST_F(MqoExport, TwoMeshesOfOnePart) {
 }
 
 TEST_F(MqoExport, EmptyModel) {
-  // Nothing loaded: work total 0, no progress line between "Go!" and 100 %; a bone object with
-  // no vertices.
+  // Nothing loaded: work total 0, no progress line between "Go!" and 100 %; no faces, so no
+  // material; a bone object with no vertices.
   ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "m", "m", false, sink));
   EXPECT_NE(sink.files["m.mqo"].find("Material 0 {\n}\nObject \"bone:Bone\" {\n"),
             std::string::npos);
@@ -333,6 +333,48 @@ TEST_F(MqoExport, FirstFailedFileEndsTheExportWithoutSuccess) {
       EXPECT_EQ(model.centerOffset.y, 2.0f);
     }
   }
+}
+
+// Faces must name a written material: a slot without textures takes one plain material after
+// the texture materials; the other slots keep theirs.
+TEST_F(MqoExport, FacesOfASlotWithoutTexturesTakeThePlainMaterial) {
+  AddBone(Translation(0, 0, 0));
+  AddMesh(0, {Single(0, 0, 0)}, {}, {{Tri(0, 0, 0, UV1)}});
+  Refresh();
+  const std::string plain =
+      "\t\"plain\" col(1.000 1.000 1.000 1.000) dif(1.000) amb(0.250) emi(0.250) spc(0.000) "
+      "power(5.00)\n";
+  ASSERT_TRUE(RunMqoExport(model, 0, "robe", "robe", false, sink));
+  std::string doc = sink.files["robe.mqo"];
+  EXPECT_NE(doc.find("Material 1 {\n" + plain + "}\n"), std::string::npos);
+  EXPECT_NE(doc.find(") M(0) UV("), std::string::npos);
+
+  // Slot 1 without textures between slots 0 and 2 with one each: without the plain material
+  // its faces would take slot 2's texture.
+  AddMesh(1, {Single(0, 0, 0)}, {}, {{Tri(0, 0, 0, UV1)}});
+  AddMesh(2, {Single(0, 0, 0)}, {}, {{Tri(0, 0, 0, UV2)}});
+  AddTextures(0, 1);
+  AddTextures(2, 1);
+  Refresh();
+  ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "robe", "robe", true, sink));
+  doc = sink.files["robe.mqo"];
+  std::string materials = "Material 3 {\n" + std::string(MATERIAL_ROBE0);
+  std::string second = MATERIAL_ROBE0;
+  second.replace(second.find("robe0"), 5, "robe1");
+  second.replace(second.find("robe0"), 5, "robe1");
+  materials += second + plain + "}\n";
+  EXPECT_NE(doc.find(materials), std::string::npos);
+  std::vector<std::string> faces;
+  for (size_t at = doc.find(" M("); at != std::string::npos; at = doc.find(" M(", at + 1))
+    faces.push_back(doc.substr(at + 1, doc.find(')', at) - at));
+  EXPECT_EQ(faces, (std::vector<std::string>{"M(0)", "M(2)", "M(1)"}));
+
+  // Every slot with textures: no plain material.
+  AddTextures(1, 1);
+  Refresh();
+  ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "robe", "robe", true, sink));
+  EXPECT_NE(sink.files["robe.mqo"].find("Material 3 {\n"), std::string::npos);
+  EXPECT_EQ(sink.files["robe.mqo"].find("plain"), std::string::npos);
 }
 
 TEST(MqoExportSteps, MagnificationTranslationAndNames) {
