@@ -125,8 +125,7 @@ struct CFIRST_CORNER {
 }  // namespace
 
 std::string McdBasePath(const std::string& chosenPath) {
-  const size_t at = chosenPath.find(".mcd");
-  return at == std::string::npos ? chosenPath : chosenPath.substr(0, at);
+  return WithoutTrailing(chosenPath, ".mcd");
 }
 
 CMQO_OBJECT_COUNTS CountMqoObjects(const std::vector<std::string>& lines) {

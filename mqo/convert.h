@@ -32,7 +32,8 @@ static const char* const CONVERT_BACKUP_FAILED_TEXT =
 static const char* const CONVERT_WRITE_FAILED_TEXT =
     "The FFXI DAT file could not be written.\r\nThe FFXI DAT file was not changed.";
 
-// The chosen path cut before its first ".mcd" (case-sensitive); the whole path without one.
+// The chosen path without a trailing ".mcd" (case-sensitive), so that a folder whose name holds
+// ".mcd" never becomes the base; the whole path when it does not end so.
 std::string McdBasePath(const std::string& chosenPath);
 
 // Per object of an MQO document, in document order: the vertex lines and the face lines with

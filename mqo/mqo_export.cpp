@@ -279,10 +279,7 @@ struct CELL_HASH {
 }  // namespace
 
 std::string CutBeforeMqoExtension(const std::string& text) {
-  static const std::string EXTENSION = ".mqo";
-  const size_t n = EXTENSION.size();
-  const bool trailing = text.size() >= n && text.compare(text.size() - n, n, EXTENSION) == 0;
-  return trailing ? text.substr(0, text.size() - n) : text;
+  return WithoutTrailing(text, ".mqo");
 }
 
 int32_t GetMqoMagnification(CMODEL_HOST* host) {

@@ -5,6 +5,12 @@
 
 #include "app/common.h"
 
+std::string WithoutTrailing(const std::string& text, const char* suffix) {
+  const size_t n = std::strlen(suffix);
+  const bool trailing = text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+  return trailing ? text.substr(0, text.size() - n) : text;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writer texts
 

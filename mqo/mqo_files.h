@@ -26,6 +26,10 @@ struct CMQO_FACE_UV {
   float uv[6];
 };
 
+// The text without the suffix when it ends in it (case-sensitive); the whole text otherwise. The
+// base paths of the export and of the conversion: an extension inside a folder name never cuts.
+std::string WithoutTrailing(const std::string& text, const char* suffix);
+
 // ---------------------------------------------------------------------------------------------
 // Writer texts
 

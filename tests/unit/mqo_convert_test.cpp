@@ -435,7 +435,7 @@ TEST_F(MqoConvert, FailuresAroundTheWrite) {
   platform.chosen.clear();
   EXPECT_FALSE(Convert());
   EXPECT_TRUE(platform.errors.empty());
-  platform.chosen = std::string(BASE) + ".mcd.mcd";  // cut before the first ".mcd"
+  platform.chosen = std::string(BASE) + ".mcd";
 
   MoveVertexLine(0, 30, 0, 0);
   const struct {
@@ -546,7 +546,9 @@ TEST(MqoConvertText, BasePathAndObjectCounts) {
     const char* chosen;
     const char* base;
   } paths[] = {{"C:\\m\\robe.mcd", "C:\\m\\robe"},
-               {"C:\\a.mcd\\robe.mcd", "C:\\a"},
+               {"C:\\a.mcd\\robe.mcd", "C:\\a.mcd\\robe"},
+               {"robe.mcd.mcd", "robe.mcd"},
+               {"robe.mcd.txt", "robe.mcd.txt"},
                {"robe.MCD", "robe.MCD"},
                {"robe", "robe"}};
   for (const auto& p : paths) EXPECT_EQ(McdBasePath(p.chosen), p.base) << p.chosen;
