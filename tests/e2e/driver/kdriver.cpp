@@ -17,7 +17,17 @@
 //                                      combo box's own drop-down list sends it (synchronous)
 //   hold PATH MS                       opens the file without sharing, prints "held", keeps it
 //                                      open for MS milliseconds (as another program would)
+//   settext HWND TEXT                  WM_SETTEXT (a dialog's file-name field)
+// Timings, printed in milliseconds (for measurements by hand, never for pass or fail):
+//   time-send HWND MSG WPARAM LPARAM   a synchronous SendMessage; prints "ms result"
+//   time-pick HWND N                   as pick
+//   time-ok DIALOG CAPTION MS          posts OK to DIALOG, then waits for the dialog or message
+//                                      box CAPTION (the export's "Success")
+//   time-start EXE MS                  starts EXE in its folder and waits until its main window
+//                                      ("Kestrune") answers, i.e. start-up has finished
+//   bare-save                          a save dialog of the driver's own: from OK to its return
 #include <windows.h>
+#include <commdlg.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +138,93 @@ HWND ComboListBox(HWND combo) {
   return s.found;
 }
 
+double NowMs() {
+  LARGE_INTEGER frequency, count;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&count);
+  return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// A visible dialog or message box by caption, polled every millisecond.
+HWND WaitVisibleDialog(const char* caption, DWORD ms) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    FindData d = {"#32770", caption, nullptr};
+    EnumWindows(FindTop, reinterpret_cast<LPARAM>(&d));
+    if (d.found && IsWindowVisible(d.found)) return d.found;
+    if (GetTickCount() - start > ms) return nullptr;
+    Sleep(1);
+  }
+}
+
+// The file-name field of a file dialog: a combo box (1148) or an edit (1152).
+HWND FileNameField(HWND dialog) {
+  HWND name = GetDlgItem(dialog, 1148);
+  return name ? name : GetDlgItem(dialog, 1152);
+}
+
+double g_okAt = 0.0;
+
+DWORD WINAPI AnswerBareSave(void*) {
+  HWND dialog = WaitVisibleDialog(nullptr, 20000);
+  if (!dialog) return 1;
+  Sleep(300);  // settled, as a user would see it
+  SendMessageA(FileNameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("bare.mqo"));
+  g_okAt = NowMs();
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  return 0;
+}
+
+int BareSave() {
+  char file[32768] = {}, title[256] = {}, folder[MAX_PATH] = {};
+  GetTempPathA(sizeof folder, folder);
+  OPENFILENAMEA ofn = {};
+  ofn.lStructSize = 76;
+  ofn.lpstrFilter = "MQO File (*.mqo)\0*.mqo\0All Files (*.*)\0*.*\0";
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrFileTitle = title;
+  ofn.nMaxFileTitle = sizeof title;
+  ofn.lpstrInitialDir = folder;
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+  ofn.lpstrDefExt = "mqo";
+  HANDLE helper = CreateThread(nullptr, 0, AnswerBareSave, nullptr, 0, nullptr);
+  const BOOL ok = GetSaveFileNameA(&ofn);
+  const double returned = NowMs();
+  WaitForSingleObject(helper, 5000);
+  if (!ok || g_okAt == 0.0) return 1;
+  std::printf("%.1f\n", returned - g_okAt);
+  return 0;
+}
+
+int TimeStart(const char* exe, DWORD ms) {
+  std::string folder = exe;
+  const size_t slash = folder.find_last_of("\\/");
+  folder = slash == std::string::npos ? "." : folder.substr(0, slash);
+  STARTUPINFOA si = {};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi = {};
+  std::string command = std::string("\"") + exe + "\"";
+  const double start = NowMs();
+  if (!CreateProcessA(exe, &command[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
+                      &pi))
+    return 1;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  const DWORD begun = GetTickCount();
+  for (;;) {
+    HWND main = FindWindowA("Kestrune", nullptr);
+    DWORD_PTR result = 0;
+    if (main && SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 60000, &result)) {
+      std::printf("%.1f\n", NowMs() - start);
+      return 0;
+    }
+    if (GetTickCount() - begun > ms) return 1;
+    Sleep(1);
+  }
+}
+
 std::string WideToUtf8(const wchar_t* w) {
   char buf[4096];
   int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, buf, sizeof buf, nullptr, nullptr);
@@ -169,6 +266,8 @@ int main(int argc, char** argv) {
                 t ? Text(t).c_str() : "");
     return 0;
   }
+  if (cmd == "bare-save") return BareSave();
+  if (cmd == "time-start") return TimeStart(arg(2), Num(arg(3)));
   if (cmd == "wait-gone") {
     HWND h = H(arg(2));
     DWORD start = GetTickCount();
@@ -246,6 +345,32 @@ int main(int argc, char** argv) {
     if (!SendMessageTimeoutA(h, WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE),
                              reinterpret_cast<LPARAM>(list), SMTO_ABORTIFHUNG, 20000, &result))
       return 1;
+  } else if (cmd == "settext") {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arg(3)), SMTO_ABORTIFHUNG,
+                             20000, &result))
+      return 1;
+  } else if (cmd == "time-send" || cmd == "time-pick") {
+    DWORD_PTR result = 0;
+    const double start = NowMs();
+    if (cmd == "time-send") {
+      if (!SendMessageTimeoutA(h, static_cast<UINT>(Num(arg(3))), Num(arg(4)),
+                               static_cast<LPARAM>(Num(arg(5))), SMTO_ABORTIFHUNG, 120000, &result))
+        return 1;
+    } else {
+      SendMessageTimeoutA(h, CB_SETCURSEL, Num(arg(3)), 0, SMTO_ABORTIFHUNG, 20000, &result);
+      HWND list = ComboListBox(h);
+      const int listId = list ? GetDlgCtrlID(list) : 1000;
+      if (!SendMessageTimeoutA(h, WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE),
+                               reinterpret_cast<LPARAM>(list), SMTO_ABORTIFHUNG, 120000, &result))
+        return 1;
+    }
+    std::printf("%.1f %ld\n", NowMs() - start, static_cast<long>(result));
+  } else if (cmd == "time-ok") {
+    const double start = NowMs();
+    PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    if (!WaitVisibleDialog(opt(3), Num(arg(4)))) return 1;
+    std::printf("%.1f\n", NowMs() - start);
   } else {
     std::fprintf(stderr, "unknown command %s\n", cmd.c_str());
     return 2;
