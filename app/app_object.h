@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app_services.h"  // Services
+#include "app/info_text.h"
 #include "app/pacing.h"
 #include "app/wnd_object.h"
 #include "panel/panel_window.h"  // Panel
@@ -15,6 +16,23 @@
 #include "model/file_table.h"
 #include "mqo/backup_win.h"  // Dialogs: restore from backup
 #include "view/view_window.h"
+
+class CAPP_OBJECT;
+
+// While it lives, the Information box shows the first line it is given and counts the others;
+// at its end one line reports how many were held back (a search through many unreadable files).
+class CINFO_LIMIT_SCOPE {
+ public:
+  explicit CINFO_LIMIT_SCOPE(CAPP_OBJECT& app);
+  ~CINFO_LIMIT_SCOPE();
+  CINFO_LIMIT_SCOPE(const CINFO_LIMIT_SCOPE&) = delete;
+  CINFO_LIMIT_SCOPE& operator=(const CINFO_LIMIT_SCOPE&) = delete;
+
+ private:
+  CAPP_OBJECT& app_;
+  CINFO_LINE_LIMIT limit_;
+  CINFO_LINE_LIMIT* previous_;
+};
 
 class CAPP_OBJECT {
  public:
@@ -133,6 +151,8 @@ class CAPP_OBJECT {
   static const int CONTROL_SLOT_COUNT = 29;  // ids 3100 .. 5900
   CWND_OBJECT* controls[CONTROL_SLOT_COUNT] = {};
   CWND_OBJECT* registeredSpeedLabel = nullptr;
+  // While set (CINFO_LIMIT_SCOPE), ShowInfo shows only the first of the lines it is given.
+  CINFO_LINE_LIMIT* infoLineLimit = nullptr;
   CAPP_MODEL_HOST modelHost{this};
   // End of Services
 };

@@ -104,27 +104,110 @@ CDAT_ITEM CAPP_OBJECT::GetRaceItem() {
 // ---------------------------------------------------------------------------------------------
 // Information box and motion speed
 
+namespace {
+
+std::string WindowText(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  if (length <= 0) return std::string();
+  std::vector<char> buffer(static_cast<size_t>(length) + 1);
+  const int got = GetWindowTextA(window, buffer.data(), length + 1);
+  return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+}
+
+// While it lives the box is not drawn: an edit control redraws its scroll bar at once on every
+// change of its text, which under Wine costs about 10 ms each time. Clearing WS_VISIBLE without
+// hiding is what WM_SETREDRAW does; afterwards the whole box is invalidated and shows its new
+// text and scroll bar at its next paint.
+class CQUIET_UPDATE {
+ public:
+  explicit CQUIET_UPDATE(HWND window) : window_(window) {
+    const LONG style = GetWindowLongA(window_, GWL_STYLE);
+    quieted_ = (style & WS_VISIBLE) != 0;
+    if (quieted_) SetWindowLongA(window_, GWL_STYLE, style & ~WS_VISIBLE);
+  }
+  ~CQUIET_UPDATE() {
+    if (!quieted_) return;
+    SetWindowLongA(window_, GWL_STYLE, GetWindowLongA(window_, GWL_STYLE) | WS_VISIBLE);
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  }
+  CQUIET_UPDATE(const CQUIET_UPDATE&) = delete;
+  CQUIET_UPDATE& operator=(const CQUIET_UPDATE&) = delete;
+
+ private:
+  HWND window_;
+  bool quieted_;
+};
+
+// The edit control's position of a byte offset of its text: the offset itself when the
+// control counts bytes, else the UTF-16 units before it (Wine counts those for an ANSI window
+// too).
+size_t ControlPosition(const std::string& text, size_t offset, bool wideUnits) {
+  if (!wideUnits || offset == 0) return offset;
+  return static_cast<size_t>(
+      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(offset), nullptr, 0));
+}
+
+// Carries out the plan's edits with EM_SETSEL and EM_REPLACESEL; false when the control's
+// positions cannot be told or its text limit is too small, so the caller sets the text whole.
+bool ReplaceInPlace(HWND window, std::string text, const INFO_EDIT_PLAN& plan) {
+  const size_t bytes = text.size();
+  const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(bytes), nullptr, 0);
+  bool wideUnits = false;
+  if (static_cast<size_t>(wide) != bytes) {
+    DWORD end = 0;
+    SendMessageA(window, EM_SETSEL, 0, -1);
+    SendMessageA(window, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
+    if (end == static_cast<DWORD>(wide)) {
+      wideUnits = true;
+    } else if (end != bytes) {
+      return false;
+    }
+  }
+  const size_t needed = ControlPosition(plan.content, plan.content.size(), wideUnits);
+  if (needed > static_cast<size_t>(SendMessageA(window, EM_GETLIMITTEXT, 0, 0))) return false;
+  for (size_t i = 0; i < plan.count; ++i) {
+    const INFO_TEXT_EDIT& e = plan.edits[i];
+    SendMessageA(window, EM_SETSEL, ControlPosition(text, e.from, wideUnits),
+                 static_cast<LPARAM>(ControlPosition(text, e.to, wideUnits)));
+    SendMessageA(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(e.text.c_str()));
+    text.replace(e.from, e.to - e.from, e.text);
+  }
+  return true;
+}
+
+}  // namespace
+
 void CAPP_OBJECT::ShowInfo(const char* text) {
   const CWND_OBJECT* box = RegisteredControl(PANEL_ID_INFO_BOX);
   const HWND window = box ? box->window : nullptr;
   if (!window) return;
-  std::string current;
-  if (text && text[0] != '\\') {
-    // The whole content: a bounded read would cut off the newest paragraphs.
-    const int length = GetWindowTextLengthA(window);
-    if (length > 0) {
-      std::vector<char> buffer(static_cast<size_t>(length) + 1);
-      const int got = GetWindowTextA(window, buffer.data(), length + 1);
-      current.assign(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
-    }
+  if (text != nullptr && infoLineLimit != nullptr && !infoLineLimit->Admit()) return;
+  // The whole content: a bounded read would cut off the newest paragraphs.
+  const std::string current = WindowText(window);
+  const INFO_EDIT_PLAN plan = PlanInfoEdits(current, text);
+  CQUIET_UPDATE quiet(window);
+  // Only what changes is replaced; the text is read back, and set whole should it differ.
+  if (!ReplaceInPlace(window, current, plan) || WindowText(window) != plan.content)
+    SetWindowTextA(window, plan.content.c_str());
+  if (!plan.scroll) {
+    SendMessageA(window, EM_SETSEL, 0, 0);
+    SendMessageA(window, EM_SCROLLCARET, 0, 0);
+    return;
   }
-  const INFO_TEXT_UPDATE update = ComposeInfoText(current, text);
-  SetWindowTextA(window, update.content.c_str());
-  if (!update.scroll) return;
   // Down by the whole line count in one step: the same end position as one line-down per
-  // line, without a repaint per line (which takes most of a second on a long log).
+  // line, without a repaint per line.
   const LRESULT lines = SendMessageA(window, EM_GETLINECOUNT, 0, 0);
   if (lines > 0) SendMessageA(window, EM_LINESCROLL, 0, lines);
+}
+
+CINFO_LIMIT_SCOPE::CINFO_LIMIT_SCOPE(CAPP_OBJECT& app) : app_(app), previous_(app.infoLineLimit) {
+  app_.infoLineLimit = &limit_;
+}
+
+CINFO_LIMIT_SCOPE::~CINFO_LIMIT_SCOPE() {
+  app_.infoLineLimit = previous_;
+  const std::string held = limit_.HeldBackText();
+  if (!held.empty()) app_.ShowInfo(held.c_str());
 }
 
 void CAPP_OBJECT::UpdateMotionSpeed() {

@@ -20,6 +20,42 @@ static const char* const INFO_PARAGRAPH_SEPARATOR = "\r\n\r\n";
 // follows an empty line.
 INFO_TEXT_UPDATE ComposeInfoText(const std::string& current, const char* text);
 
+// One change of the box's text: the bytes [from, to) of the text become `text`.
+struct INFO_TEXT_EDIT {
+  size_t from;
+  size_t to;
+  std::string text;
+};
+
+// The box's way from its current content to ComposeInfoText's result in few characters: the
+// oldest paragraphs cut from the front and the new one added at the end, or, for a text that
+// replaces everything, only the part that differs (a progress line changes a digit or two).
+// The edits apply in order, each to the text the one before left. No offset splits a
+// multi-byte character: a boundary always follows a byte below 0x80.
+struct INFO_EDIT_PLAN {
+  INFO_TEXT_EDIT edits[2];
+  size_t count;
+  bool scroll;          // as ComposeInfoText's
+  std::string content;  // ComposeInfoText's content, what the edits lead to
+};
+INFO_EDIT_PLAN PlanInfoEdits(const std::string& current, const char* text);
+// The plan's edits carried out on `current`.
+std::string ApplyInfoEdits(std::string current, const INFO_EDIT_PLAN& plan);
+
+// While a search tries many files, the Information box takes the first line it is given and
+// counts the others, which one line reports at the end.
+class CINFO_LINE_LIMIT {
+ public:
+  // Whether a line is to be shown: the first one only.
+  bool Admit() { return lines_++ == 0; }
+  // "1 more file could not be read." or "<n> more files could not be read."; empty when no
+  // line was held back.
+  std::string HeldBackText() const;
+
+ private:
+  size_t lines_ = 0;
+};
+
 // Motion-speed slider position 0..10 -> label text and the view's speed factor; any other
 // position counts as "Normal", 1.0.
 const char* MotionSpeedText(int position);

@@ -105,10 +105,12 @@ bool StepFileIdDisplay(const std::string& displayText, uint32_t key, bool ctrlHe
   const int32_t d = KeyDirection(key);
   if (d == 0) return false;
   CDAT_ITEM entry;
+  host.SearchStarts();
   const bool found = FindShownNpcId(
       FileIdSearchStart(displayText, d, ctrlHeld), d,
       [&host](CDAT_ITEM& e) { return host.ResolveItemFile(e); },
       [&host](const CDAT_ITEM& e) { return host.DatHasModel(e); }, entry);
+  host.SearchEnded();
   if (!found) return false;
   host.LoadSlot(0, entry);
   host.BuildMotionList(entry, false);

@@ -88,6 +88,10 @@ class CFILE_ID_STEP_HOST {
   virtual void LoadSlot(uint8_t slot, const CDAT_ITEM& entry) = 0;  // resetMotions 1
   virtual void BuildMotionList(const CDAT_ITEM& entry, bool byRace) = 0;
   virtual void Refill(uint16_t controlId, uintptr_t wParam) = 0;
+  // Around the search for the next model: a host whose DatHasModel reports unreadable files
+  // bounds those reports between the two (the first one, then how many more).
+  virtual void SearchStarts() {}
+  virtual void SearchEnded() {}
 };
 
 // Keypad + or - in the model file-id display: finds the next NPC model from the shown id and

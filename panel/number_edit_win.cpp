@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,13 @@ class CFILE_ID_WINDOW_HOST : public CFILE_ID_STEP_HOST {
   void Refill(uint16_t controlId, uintptr_t wParam) override {
     app.SendControlMessage(controlId, WM_APP, static_cast<WPARAM>(wParam), 0);
   }
+  // A table whose ids name unreadable DATs would otherwise log one line per id tried.
+  void SearchStarts() override { limit.emplace(app); }
+  void SearchEnded() override { limit.reset(); }
 
  private:
   CAPP_OBJECT& app;
+  std::optional<CINFO_LIMIT_SCOPE> limit;
 };
 
 bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }

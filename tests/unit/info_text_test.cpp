@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/common.h"
 #include "app/info_text.h"
@@ -55,6 +56,120 @@ TEST(InfoText, WholeContentIsRead) {
   current += "newest";
   INFO_TEXT_UPDATE got = ComposeInfoText(current, "next");
   EXPECT_EQ(got.content, Para('i', 400) + SEP + Para('j', 400) + SEP + "newest" + SEP + "next");
+}
+
+// The box changes in place: a sequence of messages carried out as planned edits gives, step by
+// step, exactly what the composition gives for the whole text.
+TEST(InfoText, PlannedEditsGiveTheComposedText) {
+  const std::string help = CONTROLS_HELP_TEXT;
+  const std::string sjis = "\x83\x74\x83\x40\x83\x43\x83\x8B";  // four Shift-JIS characters
+  struct Sequence {
+    const char* name;
+    std::string start;
+    std::vector<const char*> texts;  // nullptr: the help text
+  };
+  std::vector<std::string> long_;  // keeps the generated texts alive
+  for (int i = 0; i < 12; ++i)
+    long_.push_back("The file C:\\Game\\ROM\\" + std::to_string(300 + i) + "\\5.dat could not be found.");
+  const std::string para600(600, 'p'), para1100(1100, 'q');
+  const std::string progress = "\\Saving MQO: ";
+  std::vector<std::string> percents;
+  for (int p : {0, 9, 10, 99, 100}) percents.push_back(progress + std::to_string(p) + "% done\r\nNote: x");
+  const std::string withSjis = "\\" + sjis + "5";
+  const std::string withSjis2 = "\\" + sjis.substr(0, 6) + "\x83\x45" + "6";
+  const std::string sjisBang = sjis + "!";
+  const Sequence sequences[] = {
+      {"help text, then paragraphs past the trim", help,
+       {long_[0].c_str(), long_[1].c_str(), long_[2].c_str(), long_[3].c_str(), long_[4].c_str(),
+        long_[5].c_str(), long_[6].c_str(), long_[7].c_str(), long_[8].c_str(), long_[9].c_str(),
+        long_[10].c_str(), long_[11].c_str()}},
+      {"empty box, paragraphs, help text again", "", {"a", "b", nullptr, "c", ""}},
+      {"long paragraphs cut whole", para600 + SEP + para600 + SEP + para600,
+       {"n", para1100.c_str(), "m", "k"}},
+      {"over the trim without a separator", para1100, {"x", "y"}},
+      {"progress lines replace each other", "old" + SEP + "old",
+       {"\\Saving MQO: Go!\r\nNote: x", percents[0].c_str(), percents[1].c_str(),
+        percents[2].c_str(), percents[2].c_str(), percents[3].c_str(), percents[4].c_str(),
+        "\\Saving MQO: 100% done", "The current model selected\nC:\\m.mqo is MQO compliant."}},
+      {"a backslash text over the help text", help, {"\\x", nullptr, "\\"}},
+      {"multi-byte text", sjis, {withSjis.c_str(), withSjis2.c_str(), sjis.c_str(), sjisBang.c_str()}},
+  };
+  for (const Sequence& q : sequences) {
+    std::string content = q.start;
+    for (size_t i = 0; i < q.texts.size(); ++i) {
+      const char* t = q.texts[i];
+      const INFO_TEXT_UPDATE want = ComposeInfoText(content, t);
+      const INFO_EDIT_PLAN plan = PlanInfoEdits(content, t);
+      EXPECT_EQ(plan.content, want.content) << q.name << ", step " << i;
+      EXPECT_EQ(plan.scroll, want.scroll) << q.name << ", step " << i;
+      ASSERT_LE(plan.count, 2u);
+      std::string at = content;
+      for (size_t e = 0; e < plan.count; ++e) {
+        const INFO_TEXT_EDIT& edit = plan.edits[e];
+        ASSERT_LE(edit.from, edit.to);
+        ASSERT_LE(edit.to, at.size());
+        // Never right after a byte that may begin a two-byte character.
+        for (size_t offset : {edit.from, edit.to})
+          EXPECT_TRUE(offset == 0 || offset == at.size() ||
+                      static_cast<unsigned char>(at[offset - 1]) < 0x80)
+              << q.name << ", step " << i;
+        at.replace(edit.from, edit.to - edit.from, edit.text);
+      }
+      EXPECT_EQ(at, want.content) << q.name << ", step " << i;
+      EXPECT_EQ(ApplyInfoEdits(content, plan), want.content);
+      content = want.content;
+    }
+  }
+}
+
+// What the edits touch: a new paragraph only cuts the front and adds at the end, a progress
+// line only its digits.
+TEST(InfoText, PlannedEditsAreSmall) {
+  const std::string old = std::string(700, 'a') + SEP + std::string(400, 'b');
+  INFO_EDIT_PLAN plan = PlanInfoEdits(old, "new");
+  ASSERT_EQ(plan.count, 2u);
+  EXPECT_EQ(plan.edits[0].from, 0u);
+  EXPECT_EQ(plan.edits[0].to, 704u);
+  EXPECT_EQ(plan.edits[0].text, "");
+  EXPECT_EQ(plan.edits[1].from, 400u);
+  EXPECT_EQ(plan.edits[1].text, SEP + "new");
+  plan = PlanInfoEdits("short", "new");
+  ASSERT_EQ(plan.count, 1u);
+  EXPECT_EQ(plan.edits[0].from, 5u);
+  EXPECT_EQ(plan.edits[0].text, SEP + "new");
+
+  plan = PlanInfoEdits("\\Saving MQO: 9% done\nNote: x", "\\Saving MQO: 10% done\nNote: x");
+  ASSERT_EQ(plan.count, 1u);
+  EXPECT_EQ(plan.edits[0].from, 13u);
+  EXPECT_EQ(plan.edits[0].to, 14u);
+  EXPECT_EQ(plan.edits[0].text, "10");
+  plan = PlanInfoEdits("\\Saving MQO: 10% done", "\\Saving MQO: 10% done");
+  EXPECT_EQ(plan.count, 0u);
+  // Shift-JIS characters 0x83 0x65 and 0x83 0x58 share their first byte: the change starts
+  // before it.
+  plan = PlanInfoEdits("\\ab\x83\x65", "\\ab\x83\x58");
+  ASSERT_EQ(plan.count, 1u);
+  EXPECT_EQ(plan.edits[0].from, 3u);
+  EXPECT_EQ(plan.edits[0].text, "\x83\x58");
+}
+
+TEST(InfoText, LineLimitShowsTheFirstAndCountsTheRest) {
+  struct Case {
+    int lines;
+    const char* admitted;  // '1' shown, '0' held back
+    const char* held;
+  };
+  const Case cases[] = {{0, "", ""},
+                        {1, "1", ""},
+                        {2, "10", "1 more file could not be read."},
+                        {4, "1000", "3 more files could not be read."}};
+  for (const Case& c : cases) {
+    CINFO_LINE_LIMIT limit;
+    std::string admitted;
+    for (int i = 0; i < c.lines; ++i) admitted += limit.Admit() ? '1' : '0';
+    EXPECT_EQ(admitted, c.admitted);
+    EXPECT_EQ(limit.HeldBackText(), c.held);
+  }
 }
 
 TEST(InfoText, NullTextRestoresHelp) {

@@ -207,7 +207,12 @@ struct StepHost : CFILE_ID_STEP_HOST {
     e.file = std::to_string(e.fileId % 128);
     return true;
   }
-  bool DatHasModel(const CDAT_ITEM&) override { return true; }
+  bool DatHasModel(const CDAT_ITEM& e) override {
+    log.push_back("probe " + std::to_string(e.fileId));
+    return true;
+  }
+  void SearchStarts() override { log.push_back("search"); }
+  void SearchEnded() override { log.push_back("searched"); }
   void LoadSlot(uint8_t slot, const CDAT_ITEM& e) override {
     log.push_back("load " + std::to_string(slot) + " " + std::to_string(e.fileId));
   }
@@ -222,17 +227,19 @@ struct StepHost : CFILE_ID_STEP_HOST {
 TEST(NumberDisplay, StepFileIdDisplay) {
   StepHost host;
   host.models = {1500, 2799};
+  // The probes of the search lie between its start and end; the load follows the end.
   EXPECT_TRUE(StepFileIdDisplay("1400", K_VK_ADD, false, host));
-  EXPECT_EQ(host.log, (std::vector<std::string>{"load 0 1500", "motions npc 1500",
-                                                "refill 4600 1"}));
+  EXPECT_EQ(host.log, (std::vector<std::string>{"search", "probe 1500", "searched", "load 0 1500",
+                                                "motions npc 1500", "refill 4600 1"}));
   host.log.clear();
   EXPECT_TRUE(StepFileIdDisplay("******", K_VK_SUBTRACT, false, host));  // 0 - 1 wraps to 2799
-  EXPECT_EQ(host.log[0], "load 0 2799");
+  EXPECT_EQ(host.log[3], "load 0 2799");
   host.log.clear();
   EXPECT_FALSE(StepFileIdDisplay("1500", K_VK_RETURN, false, host));
+  EXPECT_TRUE(host.log.empty());
   host.models.clear();  // empty table: returns after one pass, changes nothing
   EXPECT_FALSE(StepFileIdDisplay("1500", K_VK_ADD, true, host));
-  EXPECT_TRUE(host.log.empty());
+  EXPECT_EQ(host.log, (std::vector<std::string>{"search", "searched"}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/app_object.h"
 #include "app/app_services.h"
 #include "app/common.h"
+#include "app/info_text.h"
 #include "app/wnd_object.h"
 #include "tests/win/win_test_support.h"
 
@@ -157,6 +158,7 @@ class ServicesFixture : public ::testing::Test {
     DeleteTree(folder);
   }
   std::string Info() { return WindowText(infoBox.window); }
+  std::string Info(HWND box) { return WindowText(box); }
   std::string IniValue(const char* key) {
     char buffer[1024];
     const DWORD n = GetPrivateProfileStringA("GENERAL", key, "<missing>", buffer, sizeof buffer,
@@ -684,6 +686,70 @@ TEST_F(ServicesInfo, ScrollsToTheNewestLine) {
   // The help text is put back without scrolling.
   app.ShowInfo(nullptr);
   EXPECT_EQ(SendMessageA(infoBox.window, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+}
+
+// The log edited in place on a shown box (its redraw held back while it changes) holds after
+// every message what the composition of the whole text gives.
+TEST_F(ServicesInfo, InPlaceLogOnAShownBoxMatchesTheComposition) {
+  CWND_OBJECT shown;
+  shown.window = CreateWindowExA(0, "EDIT", "", WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_BORDER |
+                                 ES_READONLY | ES_AUTOVSCROLL | ES_MULTILINE, 0, 0, 200, 80,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(shown.window, nullptr);
+  app.RegisterControl(PANEL_ID_INFO_BOX, &shown);
+  std::vector<std::string> texts;
+  for (int i = 0; i < 30; ++i)
+    texts.push_back("The file C:\\Game\\ROM\\" + std::to_string(300 + i) + "\\5.dat could not be found.");
+  texts.push_back("\\Saving MQO: Go!\r\nNote: While saving all input is ignored.");
+  for (int p : {0, 1, 9, 10, 55, 99, 100})
+    texts.push_back("\\Saving MQO: " + std::to_string(p) + "% done\r\nNote: While saving all input is ignored.");
+  texts.push_back("\\Saving MQO: 100% done");
+  texts.push_back("The current model selected\nC:\\Model\\a.mqo is MQO compliant.");
+  texts.push_back(std::string(1500, 'x'));  // one paragraph over the trim
+  texts.push_back("after");
+  texts.push_back("\xe9t\xe9");  // bytes above 0x7F
+  std::string want;
+  app.ShowInfo(nullptr);
+  want = ComposeInfoText(want, nullptr).content;
+  EXPECT_EQ(Info(shown.window), want);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    app.ShowInfo(texts[i].c_str());
+    want = ComposeInfoText(want, texts[i].c_str()).content;
+    ASSERT_EQ(Info(shown.window), want) << "message " << i;
+    if (i == 29) {  // the log of 30 lines is shown at its end
+      const LRESULT count = SendMessageA(shown.window, EM_GETLINECOUNT, 0, 0);
+      const LRESULT first = SendMessageA(shown.window, EM_GETFIRSTVISIBLELINE, 0, 0);
+      EXPECT_GT(first, 0);
+      EXPECT_GT(first + 8, count);
+    }
+  }
+  app.ShowInfo(nullptr);
+  EXPECT_EQ(Info(shown.window), CONTROLS_HELP_TEXT);
+  EXPECT_EQ(SendMessageA(shown.window, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_TRUE(IsWindowVisible(shown.window));
+  DestroyWindow(shown.window);
+}
+
+// A search over many unreadable files: the first line, then one line with the count of the
+// others; outside the search every line shows again.
+TEST_F(ServicesInfo, LimitScopeShowsTheFirstLineAndTheCount) {
+  app.ShowInfo(nullptr);
+  {
+    CINFO_LIMIT_SCOPE limit(app);
+    for (int i = 0; i < 1500; ++i)
+      app.ShowInfo(("The file f" + std::to_string(i) + ".dat could not be found.").c_str());
+    EXPECT_EQ(Info(), "The file f0.dat could not be found.");
+  }
+  EXPECT_EQ(Info(), std::string("The file f0.dat could not be found.") + SEPARATOR +
+                        "1499 more files could not be read.");
+  {
+    CINFO_LIMIT_SCOPE limit(app);
+    app.ShowInfo("only");
+  }
+  app.ShowInfo("next");
+  EXPECT_EQ(Info(), std::string("The file f0.dat could not be found.") + SEPARATOR +
+                        "1499 more files could not be read." + SEPARATOR + "only" + SEPARATOR +
+                        "next");
 }
 
 TEST(ServicesHost, ModelHostForwardsToTheApplication) {
