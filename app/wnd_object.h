@@ -24,6 +24,12 @@ class CWND_OBJECT {
 
   HWND GetHandle() const { return window; }
 
+  // The message straight to the window's own procedure, past WindowProc: only for messages
+  // that WindowProc passes on unchanged. It saves CommonWindowProc's property lookup, a
+  // wineserver round trip under Wine (about 80 microseconds), on bulk work such as filling a
+  // long list.
+  LRESULT SendPastWindowProc(UINT message, WPARAM wParam, LPARAM lParam) const;
+
   WNDPROC previousProc = nullptr;
   CAPP_OBJECT* owner = nullptr;
   HWND window = nullptr;

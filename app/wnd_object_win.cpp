@@ -9,6 +9,11 @@ LRESULT CWND_OBJECT::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
+LRESULT CWND_OBJECT::SendPastWindowProc(UINT message, WPARAM wParam, LPARAM lParam) const {
+  if (previousProc) return CallWindowProcA(previousProc, window, message, wParam, lParam);
+  return SendMessageA(window, message, wParam, lParam);
+}
+
 bool CWND_OBJECT::SetOwner(CAPP_OBJECT* newOwner) {
   owner = newOwner;
   return true;

@@ -30,13 +30,9 @@ class CCOMBO_WINDOW_HOST : public CCOMBO_HOST {
   bool IsControlEnabled(uint16_t id) override {
     return app.SendControlMessage(id, WM_ENABLE, 0, 1) != 0;
   }
-  void EmptyWindowList() override {
-    HWND w = combo.window;
-    EmptyListWindow([w] { return static_cast<int32_t>(SendMessageA(w, CB_GETCOUNT, 0, 0)); },
-                    [w] { return static_cast<int32_t>(SendMessageA(w, CB_DELETESTRING, 0, 0)); });
-  }
-  void AddWindowString(const std::string& text) override {
-    SendMessageA(combo.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  void EmptyWindowList() override { combo.EmptyWindowList(); }
+  void FillWindowList(const std::vector<std::string>& texts) override {
+    combo.FillWindowList(texts);
   }
   void SetWindowSelection(int32_t row) override {
     SendMessageA(combo.window, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
@@ -102,10 +98,25 @@ void CCOMBO_OBJECT::SelectItem(int32_t row, uint8_t rebuild) {
   ComboSelectItem(state, controlId, row, rebuild, host);
 }
 
+// The list messages go past WindowProc, which handles none of them (see SendPastWindowProc).
 void CCOMBO_OBJECT::EmptyWindowList() {
-  HWND w = window;
-  EmptyListWindow([w] { return static_cast<int32_t>(SendMessageA(w, CB_GETCOUNT, 0, 0)); },
-                  [w] { return static_cast<int32_t>(SendMessageA(w, CB_DELETESTRING, 0, 0)); });
+  // One message instead of one deletion per row, each moving every row after it.
+  SendPastWindowProc(CB_RESETCONTENT, 0, 0);
+  EmptyListWindow(
+      [this] { return static_cast<int32_t>(SendPastWindowProc(CB_GETCOUNT, 0, 0)); },
+      [this] { return static_cast<int32_t>(SendPastWindowProc(CB_DELETESTRING, 0, 0)); });
+}
+
+void CCOMBO_OBJECT::FillWindowList(const std::vector<std::string>& texts) {
+  size_t bytes = 0;
+  for (const std::string& t : texts) bytes += t.size() + 1;
+  SendPastWindowProc(CB_INITSTORAGE, static_cast<WPARAM>(texts.size()), static_cast<LPARAM>(bytes));
+  // Without this the list redraws its scroll range on every row: seconds for a long list.
+  SendPastWindowProc(WM_SETREDRAW, FALSE, 0);
+  for (const std::string& t : texts)
+    SendPastWindowProc(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t.c_str()));
+  SendPastWindowProc(WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(window, nullptr, TRUE);
 }
 
 void CCOMBO_OBJECT::HandleDropMessages(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -184,8 +195,7 @@ LRESULT CMOTION_COMBO::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
                                     PanelFileReader(), InfoSink(owner),
                                     owner->IsMenuChecked(IDM_SHOW_DAT_NUMBER), texts);
         }
-        for (const std::string& text : texts)
-          SendMessageA(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        FillWindowList(texts);
         SelectMotion(motion.currentRow);
         return 0;
       }

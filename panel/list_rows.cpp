@@ -155,7 +155,10 @@ void ComboRefill(CCOMBO_ROWS& state, uint16_t controlId, uintptr_t wParam, CCOMB
   state.Clear();
   state.SetRows(host.LoadRows(controlId, wParam));
   const bool numbers = host.ShowDatNumbers();
-  for (const CDAT_ITEM& r : state.rows) host.AddWindowString(RowDisplayText(r, controlId, numbers));
+  std::vector<std::string> texts;
+  texts.reserve(state.rows.size());
+  for (const CDAT_ITEM& r : state.rows) texts.push_back(RowDisplayText(r, controlId, numbers));
+  host.FillWindowList(texts);
   const bool race = controlId == PANEL_ID_RACE_LIST;
   ComboSelectItem(state, controlId, state.RememberedRow(race, host.IsPcMode()), 0, host);
 }

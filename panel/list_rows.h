@@ -95,9 +95,10 @@ class CCOMBO_HOST {
   // PC mode: the Face list (3700) is enabled.
   virtual bool IsPcMode() = 0;
   virtual bool IsControlEnabled(uint16_t controlId) = 0;
-  // Window list: delete every string (see EmptyListWindow), add one, select one.
+  // Window list: delete every string (see EmptyListWindow), add the strings of a refill in
+  // order, select one.
   virtual void EmptyWindowList() = 0;
-  virtual void AddWindowString(const std::string& text) = 0;
+  virtual void FillWindowList(const std::vector<std::string>& texts) = 0;
   virtual void SetWindowSelection(int32_t row) = 0;
   // The rows of this control's refill (LoadRefillRows with the race row, the file-table
   // result and the program folder) and the "Show DAT Number" check mark.

@@ -88,8 +88,12 @@ class CCOMBO_OBJECT : public CCONTROL_OBJECT, public CITEM_LIST_CONTROL {
   HWND dropList = nullptr;  // drop-down already moved during the current drop
   int32_t dropShift = 0;    // how much further left the drop-down opens
 
-  // Deletes every string of the window list; stops on an error answer.
+  // Deletes every string of the window list (CB_RESETCONTENT; one by one, stopping on an
+  // error answer, should that leave any).
   void EmptyWindowList();
+  // Appends the strings in order, with room reserved for them and without redrawing until
+  // the last one is in.
+  void FillWindowList(const std::vector<std::string>& texts);
 
  protected:
   // The drop-down keys and mouse handling shared by every list.

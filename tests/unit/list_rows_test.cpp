@@ -187,7 +187,9 @@ class FakePanel : public CCOMBO_HOST {
   bool IsPcMode() override { return pcMode; }
   bool IsControlEnabled(uint16_t id) override { return disabled.count(id) == 0; }
   void EmptyWindowList() override { strings[active.back()].clear(); }
-  void AddWindowString(const std::string& t) override { strings[active.back()].push_back(t); }
+  void FillWindowList(const std::vector<std::string>& texts) override {
+    for (const std::string& t : texts) strings[active.back()].push_back(t);
+  }
   void SetWindowSelection(int32_t row) override { selection[active.back()] = row; }
   std::vector<CDAT_ITEM> LoadRows(uint16_t id, uintptr_t wParam) override {
     std::vector<CDAT_ITEM> rows;
