@@ -2,18 +2,125 @@
 
 #include <cmath>
 #include <cstring>
-#include <locale>
-#include <sstream>
 #include <vector>
 
+namespace {
+
+// The decimal digits of v written backwards so that they end just before `end`; returns their
+// first character.
+char* DigitsBefore(char* end, uint64_t v) {
+  do {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  return end;
+}
+
+const uint64_t POWERS_OF_TEN[] = {1ull,
+                                  10ull,
+                                  100ull,
+                                  1000ull,
+                                  10000ull,
+                                  100000ull,
+                                  1000000ull,
+                                  10000000ull,
+                                  100000000ull,
+                                  1000000000ull,
+                                  10000000000ull,
+                                  100000000000ull,
+                                  1000000000000ull};
+const unsigned FAST_DECIMALS = 12;  // a 24-bit mantissa times 10^12 stays below 2^64
+
+// value x 10^decimals rounded to the nearest integer, ties to even, when that and every step
+// fit in 64 bits; false otherwise (huge values, many decimals).
+bool ScaledFloat(float value, unsigned decimals, uint64_t& scaled) {
+  if (decimals > FAST_DECIMALS) return false;
+  uint32_t bits;
+  std::memcpy(&bits, &value, 4);
+  const uint32_t field = (bits >> 23) & 0xFFu;
+  uint64_t m = bits & 0x7FFFFFu;
+  int exponent = -149;  // value = m x 2^exponent exactly
+  if (field != 0) {
+    m |= 0x800000u;
+    exponent = static_cast<int>(field) - 150;
+  }
+  const uint64_t p = m * POWERS_OF_TEN[decimals];
+  if (exponent >= 0) {
+    if (exponent > 0 && (exponent >= 40 || (p >> (64 - exponent)) != 0)) return false;
+    scaled = p << exponent;
+    return true;
+  }
+  const unsigned shift = static_cast<unsigned>(-exponent);
+  if (shift > 64) {
+    scaled = 0;  // below one half
+  } else if (shift == 64) {
+    scaled = p > (1ull << 63) ? 1 : 0;  // exactly one half rounds to the even 0
+  } else {
+    const uint64_t q = p >> shift;
+    const uint64_t rest = p & ((1ull << shift) - 1);
+    const uint64_t half = 1ull << (shift - 1);
+    scaled = q + ((rest > half || (rest == half && (q & 1) != 0)) ? 1 : 0);
+  }
+  return true;
+}
+
+// "-" when negative, then scaled / 10^decimals with exactly `decimals` digits after the point.
+size_t WriteFixed(bool negative, uint64_t scaled, unsigned decimals, char* out) {
+  char digits[32];
+  char* const end = digits + sizeof digits;
+  char* first = DigitsBefore(end, scaled);
+  while (static_cast<size_t>(end - first) <= decimals) *--first = '0';  // one digit before
+  size_t n = 0;
+  if (negative) out[n++] = '-';
+  const size_t whole = static_cast<size_t>(end - first) - decimals;
+  std::memcpy(out + n, first, whole);
+  n += whole;
+  if (decimals != 0) {
+    out[n++] = '.';
+    std::memcpy(out + n, first + whole, decimals);
+    n += decimals;
+  }
+  return n;
+}
+
+}  // namespace
+
+size_t FormatInt(int32_t value, uint8_t mode, char* out) {
+  char digits[INT_TEXT_CAPACITY];
+  char* const end = digits + sizeof digits;
+  const bool negative = mode != 3 && value < 0;
+  const uint64_t magnitude = mode == 3 ? static_cast<uint32_t>(value)
+                             : negative ? 0ull - static_cast<uint64_t>(static_cast<int64_t>(value))
+                                        : static_cast<uint64_t>(value);
+  char* first = DigitsBefore(end, magnitude);
+  if (negative) *--first = '-';
+  const size_t n = static_cast<size_t>(end - first);
+  std::memcpy(out, first, n);
+  return n;
+}
+
+size_t FormatFloat(float value, uint8_t decimals, char* out) {
+  uint64_t scaled = 0;
+  if (std::isfinite(value) && ScaledFloat(value, decimals, scaled))
+    return WriteFixed(std::signbit(value), scaled, decimals, out);
+  const std::string text = FloatToString(value, decimals);
+  std::memcpy(out, text.data(), text.size());
+  return text.size();
+}
+
+void AppendInt(std::string& text, int32_t value, uint8_t mode) {
+  char buffer[INT_TEXT_CAPACITY];
+  text.append(buffer, FormatInt(value, mode, buffer));
+}
+
+void AppendFloat(std::string& text, float value, uint8_t decimals) {
+  char buffer[FLOAT_TEXT_CAPACITY];
+  text.append(buffer, FormatFloat(value, decimals, buffer));
+}
+
 std::string IntToString(int32_t value, uint8_t mode) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  if (mode == 3)
-    out << static_cast<uint32_t>(value);
-  else
-    out << value;
-  return out.str();
+  char buffer[INT_TEXT_CAPACITY];
+  return std::string(buffer, FormatInt(value, mode, buffer));
 }
 
 namespace {
@@ -108,6 +215,12 @@ struct BigUint {
 }  // namespace
 
 std::string FloatToString(float value, uint8_t decimals) {
+  uint64_t fits = 0;
+  if (std::isfinite(value) && ScaledFloat(value, decimals, fits)) {
+    char buffer[32];
+    return std::string(buffer, WriteFixed(std::signbit(value), fits, decimals, buffer));
+  }
+  // Huge values and many decimals: the exact value through big integers.
   if (std::isnan(value)) return "nan";
   const bool negative = std::signbit(value);
   if (std::isinf(value)) return negative ? "-inf" : "inf";

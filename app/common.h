@@ -2,6 +2,7 @@
 // program's own text files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,17 @@ inline const D3DXMATRIX REFLECT_Z(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 
 
 // Mode 0: signed decimal. Mode 3: the same 32 bits as an unsigned decimal.
 std::string IntToString(int32_t value, uint8_t mode);
+
+// The texts of IntToString and FloatToString written to `out` (no terminating zero), which
+// holds INT_TEXT_CAPACITY or FLOAT_TEXT_CAPACITY characters; they return the length. The
+// Append forms add the text to a string; none of them allocates for the usual numbers.
+static const size_t INT_TEXT_CAPACITY = 11;  // "-2147483648"
+// A sign, the 39 digits of the largest float, the point and up to 255 decimals.
+static const size_t FLOAT_TEXT_CAPACITY = 1 + 39 + 1 + 255;
+size_t FormatInt(int32_t value, uint8_t mode, char* out);
+size_t FormatFloat(float value, uint8_t decimals, char* out);
+void AppendInt(std::string& text, int32_t value, uint8_t mode);
+void AppendFloat(std::string& text, float value, uint8_t decimals);
 
 // Fixed notation with exactly `decimals` digits after the point, from the exact binary value
 // (ties to even), identical on every C runtime. Non-finite values give "inf", "-inf" or "nan".

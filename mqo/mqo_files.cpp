@@ -30,21 +30,45 @@ std::string MqoMaterialLine(const std::string& baseTitle, int32_t index) {
          name + ".bmp\")\n";
 }
 
+void AppendMqoVertexLine(std::string& text, float x, float y, float z) {
+  text += "\t\t";
+  AppendFloat(text, x, 4);
+  text += ' ';
+  AppendFloat(text, y, 4);
+  text += ' ';
+  AppendFloat(text, z, 4);
+  text += '\n';
+}
+
 std::string MqoVertexLine(float x, float y, float z) {
-  return "\t\t" + FloatToString(x, 4) + " " + FloatToString(y, 4) + " " + FloatToString(z, 4) +
-         "\n";
+  std::string line;
+  AppendMqoVertexLine(line, x, y, z);
+  return line;
+}
+
+void AppendMqoFaceLine(std::string& text, uint32_t a, uint32_t b, uint32_t c, int32_t material,
+                       const float uv[3][2]) {
+  text += "\t\t3 V(";
+  AppendInt(text, static_cast<int32_t>(a), 3);
+  text += ' ';
+  AppendInt(text, static_cast<int32_t>(b), 3);
+  text += ' ';
+  AppendInt(text, static_cast<int32_t>(c), 3);
+  text += ") M(";
+  AppendInt(text, material, 0);
+  text += ") UV(";
+  for (int k = 0; k < 3; ++k) {
+    AppendFloat(text, uv[k][0], 5);
+    text += ' ';
+    AppendFloat(text, uv[k][1], 5);
+    text += k < 2 ? " " : ")\n";
+  }
 }
 
 std::string MqoFaceLine(uint32_t a, uint32_t b, uint32_t c, int32_t material,
                         const float uv[3][2]) {
-  std::string line = "\t\t3 V(" + IntToString(static_cast<int32_t>(a), 3) + " " +
-                     IntToString(static_cast<int32_t>(b), 3) + " " +
-                     IntToString(static_cast<int32_t>(c), 3) + ") M(" +
-                     IntToString(material, 0) + ") UV(";
-  for (int k = 0; k < 3; ++k) {
-    line += FloatToString(uv[k][0], 5) + " " + FloatToString(uv[k][1], 5);
-    line += k < 2 ? " " : ")\n";
-  }
+  std::string line;
+  AppendMqoFaceLine(line, a, b, c, material, uv);
   return line;
 }
 
@@ -55,10 +79,20 @@ std::string McdHeaderText(int32_t magnification, int32_t translation, uint8_t ro
          "\n[datfile]\n" + IntToString(romSet, 0) + "\n" + folder + "\n" + file + "\n";
 }
 
+void AppendMcdRecordLine(std::string& text, int32_t record, const std::set<int32_t>& datVertices) {
+  AppendInt(text, record, 0);
+  text += ':';
+  for (int32_t n : datVertices) {
+    AppendInt(text, n, 0);
+    text += ',';
+  }
+  text += "END\n";
+}
+
 std::string McdRecordLine(int32_t record, const std::set<int32_t>& datVertices) {
-  std::string line = IntToString(record, 0) + ":";
-  for (int32_t n : datVertices) line += IntToString(n, 0) + ",";
-  return line + "END\n";
+  std::string line;
+  AppendMcdRecordLine(line, record, datVertices);
+  return line;
 }
 
 // ---------------------------------------------------------------------------------------------

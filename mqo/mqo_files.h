@@ -53,11 +53,16 @@ static const char* const MQO_PLAIN_MATERIAL_LINE =
 std::string MqoVertexLine(float x, float y, float z);
 // "\t\t3 V(a b c) M(m) UV(uA vA uB vB uC vC)" and its line end, coordinates with 5 decimals.
 std::string MqoFaceLine(uint32_t a, uint32_t b, uint32_t c, int32_t material, const float uv[3][2]);
+// The same lines added to a text (the export builds its document so).
+void AppendMqoVertexLine(std::string& text, float x, float y, float z);
+void AppendMqoFaceLine(std::string& text, uint32_t a, uint32_t b, uint32_t c, int32_t material,
+                       const float uv[3][2]);
 // The eleven header lines of the conversion-data file.
 std::string McdHeaderText(int32_t magnification, int32_t translation, uint8_t romSet,
                           const std::string& folder, const std::string& file);
 // "r:n1,n2,...,END" and its line end.
 std::string McdRecordLine(int32_t record, const std::set<int32_t>& datVertices);
+void AppendMcdRecordLine(std::string& text, int32_t record, const std::set<int32_t>& datVertices);
 
 // ---------------------------------------------------------------------------------------------
 // Readers

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <limits>
+#include <string>
 
 #include "app/common.h"
 
@@ -79,6 +81,60 @@ TEST(FloatToString, MatchesGlibcForManyValues) {
     uint8_t decimals = static_cast<uint8_t>(i % 7);
     std::snprintf(buf, sizeof buf, "%.*f", int(decimals), static_cast<double>(f));
     ASSERT_EQ(FloatToString(f, decimals), buf) << f;
+  }
+}
+
+// Every finite float, picked by its bits over the whole range, and every number of decimals
+// on both sides of what 64-bit arithmetic holds; the buffer and appending forms agree.
+TEST(FloatToString, EveryRangeAndDecimalsMatchGlibc) {
+  char want[512], got[FLOAT_TEXT_CAPACITY];
+  uint32_t seed = 987654321;
+  std::string appended;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    uint32_t bits = seed;
+    if (i % 4 == 0) bits = (bits & 0x807FFFFFu) | ((100u + (i / 4) % 60) << 23);  // near 2^-27 .. 2^32
+    float f;
+    std::memcpy(&f, &bits, 4);
+    if (!std::isfinite(f)) continue;
+    const uint8_t decimals = static_cast<uint8_t>(i % 16);
+    std::snprintf(want, sizeof want, "%.*f", int(decimals), static_cast<double>(f));
+    ASSERT_EQ(FloatToString(f, decimals), want) << bits << " / " << int(decimals);
+    ASSERT_EQ(std::string(got, FormatFloat(f, decimals, got)), want) << bits;
+    appended.clear();
+    AppendFloat(appended, f, decimals);
+    ASSERT_EQ(appended, want);
+  }
+  // Ties at the edges of the 64-bit path, exactly half below and above it.
+  const struct {
+    float value;
+    uint8_t decimals;
+  } edges[] = {{0.5f, 0},        {1.5f, 0},       {2.5f, 0},        {0.125f, 2},
+               {0x1p-64f, 19},   {0x1p-63f, 0},   {0x1p-64f, 0},    {0x1.000002p-64f, 0},
+               {0x1p-65f, 0},    {0x1p39f, 12},   {0x1p40f, 12},    {0x1.fffffep63f, 0},
+               {0x1p64f, 0},     {1e-45f, 12},    {-1e-45f, 0},     {-0.0f, 12},
+               {16777215.5f, 0}, {1e12f, 12},     {3.4028235e38f, 12}};
+  for (const auto& e : edges) {
+    std::snprintf(want, sizeof want, "%.*f", int(e.decimals), static_cast<double>(e.value));
+    EXPECT_EQ(FloatToString(e.value, e.decimals), want) << e.value;
+    EXPECT_EQ(std::string(got, FormatFloat(e.value, e.decimals, got)), want) << e.value;
+  }
+}
+
+TEST(IntToString, BufferAndAppendFormsAgree) {
+  char got[INT_TEXT_CAPACITY];
+  uint32_t seed = 5;
+  std::string appended;
+  for (int i = 0; i < 2000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const int32_t v = i == 0 ? INT32_MIN : i == 1 ? INT32_MAX : static_cast<int32_t>(seed) >> (i % 31);
+    const uint8_t mode = i % 2 == 0 ? 0 : 3;
+    const std::string want = mode == 0 ? std::to_string(v) : std::to_string(static_cast<uint32_t>(v));
+    ASSERT_EQ(IntToString(v, mode), want);
+    ASSERT_EQ(std::string(got, FormatInt(v, mode, got)), want);
+    appended = "x";
+    AppendInt(appended, v, mode);
+    ASSERT_EQ(appended, "x" + want);
   }
 }
 
