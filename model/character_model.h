@@ -80,7 +80,7 @@ class CMESH_PART {
   // Hide class from byte 13 of the material block, specular from the float at byte 40.
   CMESH_PART(uint8_t textureIndex, const uint8_t materialBlock[44]);
 
-  // Points the part at its mesh's vertex arrays and refreshes the triangle cache.
+  // Points the part at its mesh's vertex arrays and refreshes the triangle and corner caches.
   void CacheArrays(const CVERTEX_SINGLE* singles, int32_t singleCount,
                    const CVERTEX_BLEND* blends, int32_t blendCount);
 
@@ -95,6 +95,12 @@ class CMESH_PART {
   std::vector<CTRIANGLE> triangles;
   const CTRIANGLE* triangleCache = nullptr;
   int32_t triangleCount = 0;
+  // Per triangle corner, in triangle order, its vertex in the mesh's skinned vertices (see
+  // CSKINNED_VERTEX): single-bone vertex i at i, two-bone vertex j at singleVertexCount + j,
+  // and a corner that names no vertex at singleVertexCount + blendVertexCount. Refreshed by
+  // CacheArrays.
+  std::vector<uint32_t> corners;
+  const uint32_t* cornerCache = nullptr;
 };
 
 class CMESH {
@@ -170,6 +176,16 @@ struct CRENDER_VERTEX {
   float v;
 };
 static_assert(sizeof(CRENDER_VERTEX) == 36, "vertex stride handed to Direct3D");
+
+// One vertex of a mesh skinned for one pass, laid out as the first 28 bytes of CRENDER_VERTEX:
+// a corner is copied from it whole, and its texture coordinates added.
+struct alignas(16) CSKINNED_VERTEX {
+  D3DXVECTOR3 position;
+  D3DXVECTOR3 normal;
+  uint32_t color;
+  uint32_t unused;
+};
+static_assert(sizeof(CSKINNED_VERTEX) == 32, "two 16-byte halves");
 
 // What the drawing hands to the device, so the drawing order is the same with or without one.
 class CMODEL_DRAW_TARGET {
@@ -249,6 +265,12 @@ class CCHARACTER_MODEL {
   bool IsPartHidden(uint8_t slot, const CMESH_PART& part) const;
   void SkinMeshPart(CRENDER_VERTEX* out, const CMESH_PART& part, uint8_t mirrored,
                     uint8_t wireframe) const;
+  // Every vertex of a mesh skinned once for one pass, into out[0] .. out[single + blend
+  // count]: the single-bone vertices, the two-bone vertices, then the point of a corner that
+  // names no vertex (the centre offset, normal 0). Each holds exactly what SkinMeshPart gives
+  // the corners of that vertex, with the given colour.
+  void SkinMeshVertices(const CMESH& mesh, uint8_t mirrored, uint32_t color,
+                        CSKINNED_VERTEX* out) const;
   // Advances the motion and draws every visible part; Draw hands the device to DrawParts.
   void Draw(IDirect3DDevice8* device);
   void DrawParts(CMODEL_DRAW_TARGET& target);
@@ -293,14 +315,6 @@ class CCHARACTER_MODEL {
   uint8_t paused = 0;
 
  private:
-  struct CSKINNED_VERTEX {
-    D3DXVECTOR3 position;
-    D3DXVECTOR3 normal;
-  };
-  // Skins every vertex of a mesh once for one pass, for the parts drawn from it.
-  void SkinMeshVertices(const CMESH& mesh, uint8_t mirrored, CSKINNED_VERTEX* singles,
-                        CSKINNED_VERTEX* blends) const;
-
   std::vector<CRENDER_VERTEX> drawVertices;      // reused by DrawParts from part to part
   std::vector<CSKINNED_VERTEX> skinnedVertices;  // per mesh: plain pass, then mirrored pass
 };

@@ -34,6 +34,17 @@ void CMESH_PART::CacheArrays(const CVERTEX_SINGLE* singles, int32_t singleCount,
   blendVertexCount = blendCount;
   triangleCache = triangles.empty() ? nullptr : triangles.data();
   triangleCount = static_cast<int32_t>(triangles.size());
+  const uint32_t none = static_cast<uint32_t>(singleCount) + static_cast<uint32_t>(blendCount);
+  corners.resize(3 * triangles.size());
+  for (size_t c = 0; c < corners.size(); ++c) {
+    const uint16_t i = triangles[c / 3].indices[c % 3];
+    const uint32_t blend = i & 0x7FFFu;
+    if ((i & BLEND_VERTEX_FLAG) == 0)
+      corners[c] = static_cast<int32_t>(i) < singleCount ? i : none;
+    else
+      corners[c] = static_cast<int32_t>(blend) < blendCount ? static_cast<uint32_t>(singleCount) + blend : none;
+  }
+  cornerCache = corners.empty() ? nullptr : corners.data();
 }
 
 void CMESH::CacheArrays() {

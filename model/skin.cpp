@@ -1,6 +1,13 @@
 // Hide rules, skinning of mesh parts into render vertices, and the drawing order.
 #include "model/character_model.h"
 
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct VEC4 {
@@ -138,14 +145,158 @@ void CCHARACTER_MODEL::SkinMeshPart(CRENDER_VERTEX* out, const CMESH_PART& part,
   }
 }
 
-void CCHARACTER_MODEL::SkinMeshVertices(const CMESH& mesh, uint8_t mirrored,
-                                        CSKINNED_VERTEX* singles, CSKINNED_VERTEX* blends) const {
-  const SKIN_CONTEXT ctx{boneCache, boneCount, centerOffset, mirrored != 0};
-  for (int32_t i = 0; i < mesh.singleCount; ++i)
-    SkinSingle(ctx, mesh.singleCache[i], singles[i].position, singles[i].normal);
-  for (int32_t i = 0; i < mesh.blendCount; ++i)
-    SkinBlend(ctx, mesh.blendCache[i], blends[i].position, blends[i].normal);
+namespace {
+
+#if defined(__SSE2__)
+
+// The rows of a bone's matrix, and 0 times its last row: a normal's fourth component 0 enters
+// the sum as 0 x _4j, as in SkinSingle and SkinBlend, so that every sign of zero (and a NaN
+// from an infinite element) comes out the same.
+struct BONE_ROWS {
+  __m128 r0, r1, r2, r3, zero3;
+};
+
+// The matrices of a pass, indexed by bone; a bone the skeleton does not have reads the
+// identity in the last entry.
+class CBONE_TABLE {
+ public:
+  CBONE_TABLE(const CBONE* bones, int32_t count) : rows_(static_cast<size_t>(count) + 1), last_(count) {
+    for (int32_t b = 0; b <= count; ++b) {
+      const D3DXMATRIX& m = b < count ? bones[b].worldMatrix : IdentityMatrix();
+      BONE_ROWS& r = rows_[static_cast<size_t>(b)];
+      r.r0 = _mm_loadu_ps(&m._11);
+      r.r1 = _mm_loadu_ps(&m._21);
+      r.r2 = _mm_loadu_ps(&m._31);
+      r.r3 = _mm_loadu_ps(&m._41);
+      r.zero3 = _mm_mul_ps(_mm_setzero_ps(), r.r3);
+    }
+  }
+  const BONE_ROWS& operator[](uint16_t b) const {
+    return rows_[b < last_ ? b : static_cast<size_t>(last_)];
+  }
+
+ private:
+  std::vector<BONE_ROWS> rows_;
+  int32_t last_;
+};
+
+// x r0 + y r1 + z r2, summed in that order per column as Transform does.
+inline __m128 Rows3(const BONE_ROWS& m, float x, float y, float z) {
+  __m128 acc = _mm_mul_ps(_mm_set1_ps(x), m.r0);
+  acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(y), m.r1));
+  return _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(z), m.r2));
 }
+
+// Reflection of one component for a mirror axis code, as Reflect.
+inline void ReflectCopy(uint8_t axis, const float* in, float out[3]) {
+  out[0] = in[0];
+  out[1] = in[1];
+  out[2] = in[2];
+  if (axis >= 1 && axis <= 3) out[axis - 1] = -out[axis - 1];
+}
+
+// (position x negated + centre, normal x negated, colour) into the two halves of a vertex.
+// The x of the position is the centre minus x, as the compiler evaluates -x + c.
+inline void StoreSkinned(__m128 p, __m128 n, __m128 center, __m128 color, CSKINNED_VERTEX& out) {
+  const __m128 flipX = _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, static_cast<int>(0x80000000u)));
+  p = _mm_move_ss(_mm_add_ps(p, center), _mm_sub_ps(center, p));
+  n = _mm_xor_ps(n, flipX);
+  const __m128 pzn = _mm_shuffle_ps(p, n, _MM_SHUFFLE(0, 0, 2, 2));     // pz pz nx nx
+  const __m128 low = _mm_shuffle_ps(p, pzn, _MM_SHUFFLE(2, 0, 1, 0));   // px py pz nx
+  const __m128 nyz = _mm_shuffle_ps(n, n, _MM_SHUFFLE(3, 3, 2, 1));     // ny nz . .
+  const __m128 high = _mm_shuffle_ps(nyz, color, _MM_SHUFFLE(3, 2, 1, 0));  // ny nz color 0
+  _mm_store_ps(&out.position.x, low);
+  _mm_store_ps(&out.normal.y, high);
+}
+
+#endif
+
+}  // namespace
+
+void CCHARACTER_MODEL::SkinMeshVertices(const CMESH& mesh, uint8_t mirrored, uint32_t color,
+                                        CSKINNED_VERTEX* out) const {
+  const bool mirror = mirrored != 0;
+  const int32_t singles = mesh.singleCount;
+  const int32_t blends = mesh.blendCount;
+#if defined(__SSE2__)
+  const CBONE_TABLE table(boneCache, boneCount);
+  const __m128 center = _mm_setr_ps(centerOffset.x, centerOffset.y, centerOffset.z, 0.0f);
+  const __m128 colorLane = _mm_castsi128_ps(_mm_set_epi32(0, static_cast<int>(color), 0, 0));
+  for (int32_t i = 0; i < singles; ++i) {
+    const CVERTEX_SINGLE& v = mesh.singleCache[i];
+    float p[3], n[3];
+    ReflectCopy(mirror ? v.mirrorAxis : 0, &v.position.x, p);
+    ReflectCopy(mirror ? v.mirrorAxis : 0, &v.normal.x, n);
+    const BONE_ROWS& m = table[mirror ? v.mirrorBone : v.bone];
+    const __m128 pos = _mm_add_ps(Rows3(m, p[0], p[1], p[2]), m.r3);  // w = 1: 1 x _4j is _4j
+    const __m128 nrm = _mm_add_ps(Rows3(m, n[0], n[1], n[2]), m.zero3);
+    StoreSkinned(pos, nrm, center, colorLane, out[i]);
+  }
+  for (int32_t i = 0; i < blends; ++i) {
+    const CVERTEX_BLEND& v = mesh.blendCache[i];
+    float p1[3], p2[3], n1[3], n2[3];
+    ReflectCopy(mirror ? v.mirrorAxis1 : 0, &v.position1.x, p1);
+    ReflectCopy(mirror ? v.mirrorAxis1 : 0, &v.normal1.x, n1);
+    ReflectCopy(mirror ? v.mirrorAxis2 : 0, &v.position2.x, p2);
+    ReflectCopy(mirror ? v.mirrorAxis2 : 0, &v.normal2.x, n2);
+    const BONE_ROWS& m1 = table[mirror ? v.mirrorBone1 : v.bone1];
+    const BONE_ROWS& m2 = table[mirror ? v.mirrorBone2 : v.bone2];
+    const __m128 w1 = _mm_set1_ps(v.position1.w);
+    const __m128 w2 = _mm_set1_ps(v.position2.w);
+    const __m128 a = _mm_mul_ps(_mm_add_ps(Rows3(m1, n1[0], n1[1], n1[2]), m1.zero3), w1);
+    const __m128 e = _mm_mul_ps(_mm_add_ps(Rows3(m2, n2[0], n2[1], n2[2]), m2.zero3), w2);
+    const __m128 q1 = _mm_add_ps(Rows3(m1, p1[0], p1[1], p1[2]), _mm_mul_ps(w1, m1.r3));
+    const __m128 q2 = _mm_add_ps(Rows3(m2, p2[0], p2[1], p2[2]), _mm_mul_ps(w2, m2.r3));
+    StoreSkinned(_mm_add_ps(q1, q2), _mm_add_ps(a, e), center, colorLane, out[singles + i]);
+  }
+#else
+  const SKIN_CONTEXT ctx{boneCache, boneCount, centerOffset, mirror};
+  for (int32_t i = 0; i < singles; ++i) {
+    SkinSingle(ctx, mesh.singleCache[i], out[i].position, out[i].normal);
+    out[i].color = color;
+    out[i].unused = 0;
+  }
+  for (int32_t i = 0; i < blends; ++i) {
+    CSKINNED_VERTEX& o = out[singles + i];
+    SkinBlend(ctx, mesh.blendCache[i], o.position, o.normal);
+    o.color = color;
+    o.unused = 0;
+  }
+#endif
+  // A corner that names no vertex: collapsed onto the centre.
+  CSKINNED_VERTEX& none = out[singles + blends];
+  none.position = centerOffset;
+  none.normal = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+  none.color = color;
+  none.unused = 0;
+}
+
+namespace {
+
+// The corners of a part from its pass's skinned vertices: no branch per corner, the 28 bytes
+// of position, normal and colour copied whole and the texture coordinates added.
+void GatherCorners(const CSKINNED_VERTEX* skinned, const CMESH_PART& part, CRENDER_VERTEX* out) {
+  const uint32_t* corner = part.cornerCache;
+  const CTRIANGLE* tri = part.triangleCache;
+  for (int32_t t = 0; t < part.triangleCount; ++t, ++tri) {
+    for (int k = 0; k < 3; ++k, ++out, ++corner) {
+      const CSKINNED_VERTEX& s = skinned[*corner];
+#if defined(__SSE2__)
+      float* o = &out->position.x;
+      _mm_storeu_ps(o, _mm_load_ps(&s.position.x));
+      _mm_storeu_ps(o + 4, _mm_load_ps(&s.normal.y));  // its last lane is overwritten by u
+      _mm_storel_pi(reinterpret_cast<__m64*>(o + 7),
+                    _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(tri->uv[k])));
+#else
+      std::memcpy(out, &s, 28);
+      out->u = tri->uv[k][0];
+      out->v = tri->uv[k][1];
+#endif
+    }
+  }
+}
+
+}  // namespace
 
 // Draws as SkinMeshPart would skin each part, but every vertex of a mesh is skinned once per
 // pass and shared by the triangle corners of all its parts; the vertices handed over are the
@@ -159,7 +310,7 @@ void CCHARACTER_MODEL::DrawParts(CMODEL_DRAW_TARGET& target) {
     int remembered = -1;  // no texture set for this slot yet
     for (int32_t m = 0; m < slot.meshCount; ++m) {
       const CMESH& mesh = slot.meshCache[m];
-      const size_t perPass = static_cast<size_t>(mesh.singleCount) + mesh.blendCount;
+      const size_t perPass = static_cast<size_t>(mesh.singleCount) + mesh.blendCount + 1;
       bool skinned = false;
       for (int32_t p = 0; p < mesh.partCount; ++p) {
         const CMESH_PART& part = mesh.partCache[p];
@@ -179,37 +330,15 @@ void CCHARACTER_MODEL::DrawParts(CMODEL_DRAW_TARGET& target) {
         if (n == 0) continue;
         if (!skinned) {
           if (skinnedVertices.size() < passes * perPass) skinnedVertices.resize(passes * perPass);
-          for (uint32_t pass = 0; pass < passes; ++pass) {
-            CSKINNED_VERTEX* base = skinnedVertices.data() + pass * perPass;
-            SkinMeshVertices(mesh, static_cast<uint8_t>(pass), base, base + mesh.singleCount);
-          }
+          for (uint32_t pass = 0; pass < passes; ++pass)
+            SkinMeshVertices(mesh, static_cast<uint8_t>(pass), color,
+                             skinnedVertices.data() + pass * perPass);
           skinned = true;
         }
         if (drawVertices.size() < 3u * n) drawVertices.resize(3u * n);
-        CRENDER_VERTEX* out = drawVertices.data();
-        for (uint32_t pass = 0; pass < passes; ++pass) {
-          const CSKINNED_VERTEX* singles = skinnedVertices.data() + pass * perPass;
-          const CSKINNED_VERTEX* blends = singles + mesh.singleCount;
-          const CTRIANGLE* tri = part.triangleCache;
-          for (uint32_t t = 0; t < triangles; ++t, ++tri) {
-            for (int k = 0; k < 3; ++k, ++out) {
-              const uint16_t i = tri->indices[k];
-              out->u = tri->uv[k][0];
-              out->v = tri->uv[k][1];
-              out->color = color;
-              if ((i & BLEND_VERTEX_FLAG) == 0 && i < mesh.singleCount) {
-                out->position = singles[i].position;
-                out->normal = singles[i].normal;
-              } else if ((i & BLEND_VERTEX_FLAG) != 0 && (i & 0x7FFF) < mesh.blendCount) {
-                out->position = blends[i & 0x7FFF].position;
-                out->normal = blends[i & 0x7FFF].normal;
-              } else {
-                out->position = centerOffset;
-                out->normal = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
-              }
-            }
-          }
-        }
+        for (uint32_t pass = 0; pass < passes; ++pass)
+          GatherCorners(skinnedVertices.data() + pass * perPass, part,
+                        drawVertices.data() + 3u * pass * triangles);
         target.DrawTriangleList(drawVertices.data(), n);
       }
     }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/common.h"
 #include "model/character_model.h"
@@ -253,6 +256,149 @@ TEST_F(Skin, DrawnPartsMatchSkinMeshPart) {
     EXPECT_EQ(0, std::memcmp(&r.last[i], &plain[i], sizeof(CRENDER_VERTEX))) << i;
     EXPECT_EQ(0, std::memcmp(&r.last[9 + i], &mirrored[i], sizeof(CRENDER_VERTEX))) << i;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The first `words` 32-bit words are equal, a NaN counting as equal to any NaN: poses of
+// infinite elements make NaNs, whose sign follows the order in which the compiler gives the
+// operands of an addition.
+bool SameBytes(const void* a, const void* b, int words) {
+  for (int i = 0; i < words; ++i) {
+    float x, y;
+    std::memcpy(&x, static_cast<const char*>(a) + 4 * i, 4);
+    std::memcpy(&y, static_cast<const char*>(b) + 4 * i, 4);
+    if (std::memcmp(&x, &y, 4) != 0 && !(std::isnan(x) && std::isnan(y))) return false;
+  }
+  return true;
+}
+
+// Every list handed to the device, kept.
+class AllDraws : public CMODEL_DRAW_TARGET {
+ public:
+  std::vector<std::vector<CRENDER_VERTEX>> lists;
+  void SetSpecular(bool) override {}
+  void SetTexture(IDirect3DTexture8*) override {}
+  void DrawTriangleList(const CRENDER_VERTEX* v, uint32_t n) override {
+    lists.emplace_back(v, v + 3 * n);
+  }
+};
+
+// A model of awkward numbers: poses with signed zeros and very large and small elements,
+// weights of 0, negative and above 1, every mirror axis code, bones beyond the skeleton and
+// corners that name no vertex. What the drawing hands over is, byte for byte, what the plain
+// per-corner loop gives, in both passes and both colours; and the skinned vertices the export
+// reads are the corners' values. With moderate numbers no NaN arises and every byte is equal.
+void CheckDrawnEqualsThePlainLoop(bool extreme) {
+  FakeHost host;
+  CCHARACTER_MODEL model;
+  model.Initialize(&host);
+  uint32_t seed = 2024;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  auto value = [&]() {
+    const uint32_t r = next();
+    switch (r % 9) {
+      case 0: return 0.0f;
+      case 1: return -0.0f;
+      case 2: return 1.0f;
+      case 3: return static_cast<float>(static_cast<int32_t>(next())) * (extreme ? 1e-30f : 1e-12f);
+      case 4: return static_cast<float>(static_cast<int32_t>(next())) * (extreme ? 1e20f : 1e-6f);
+      default: return static_cast<float>(static_cast<int32_t>(next()) % 20000) / 997.0f;
+    }
+  };
+  const int bones = 12;
+  for (int b = 0; b < bones; ++b) {
+    CBONE bone;
+    bone.parent = static_cast<uint16_t>(b == 0 ? 0 : next() % b);
+    float* m = &bone.localMatrix._11;
+    for (int i = 0; i < 16; ++i) m[i] = (i % 5 == 0) ? 1.0f : (next() % 3 == 0 ? value() : 0.0f);
+    bone.worldMatrix = bone.localMatrix;
+    model.AddBone(bone);
+  }
+  model.FinishSkeleton();
+  model.centerOffset = D3DXVECTOR3(0.25f, -0.0f, 3.0f);
+  const uint8_t material[44] = {};
+  for (uint8_t s = 0; s < 3; ++s) {
+    for (int j = 0; j < 2; ++j) {
+      CMESH mesh;
+      mesh.mirror = static_cast<uint8_t>((s + j) % 2);
+      mesh.singleVertices.resize(300);
+      for (CVERTEX_SINGLE& v : mesh.singleVertices) {
+        v.position = D3DXVECTOR3(value(), value(), value());
+        v.normal = D3DXVECTOR3(value(), value(), value());
+        v.bone = static_cast<uint16_t>(next() % (bones + 2));
+        v.mirrorBone = static_cast<uint16_t>(next() % (bones + 2));
+        v.mirrorAxis = static_cast<uint8_t>(next() % 5);
+      }
+      mesh.blendVertices.resize(150);
+      for (CVERTEX_BLEND& v : mesh.blendVertices) {
+        const float w[] = {0.0f, -0.5f, 0.25f, 1.5f, 0.75f};
+        v.position1 = D3DXVECTOR4(value(), value(), value(), w[next() % 5]);
+        v.position2 = D3DXVECTOR4(value(), value(), value(), w[next() % 5]);
+        v.normal1 = D3DXVECTOR3(value(), value(), value());
+        v.normal2 = D3DXVECTOR3(value(), value(), value());
+        v.bone1 = static_cast<uint16_t>(next() % (bones + 2));
+        v.bone2 = static_cast<uint16_t>(next() % (bones + 2));
+        v.mirrorBone1 = static_cast<uint16_t>(next() % (bones + 2));
+        v.mirrorBone2 = static_cast<uint16_t>(next() % (bones + 2));
+        v.mirrorAxis1 = static_cast<uint8_t>(next() % 5);
+        v.mirrorAxis2 = static_cast<uint8_t>(next() % 5);
+      }
+      for (int p = 0; p < 3; ++p) {
+        CMESH_PART part(0, material);
+        part.triangles.resize(200);
+        for (CTRIANGLE& t : part.triangles)
+          for (int k = 0; k < 3; ++k) {
+            const uint32_t r = next() % 470;
+            t.indices[k] = r < 300 ? static_cast<uint16_t>(r)
+                           : r < 460 ? static_cast<uint16_t>((r - 300) | BLEND_VERTEX_FLAG)
+                                     : static_cast<uint16_t>(r % 2 ? INVALID_VERTEX_INDEX : 305);
+            t.uv[k][0] = value();
+            t.uv[k][1] = value();
+          }
+        mesh.parts.push_back(std::move(part));
+      }
+      model.slots[s].meshes.push_back(std::move(mesh));
+    }
+    model.slots[s].RefreshCaches();
+  }
+  for (bool wire : {false, true}) {
+    if (wire) host.checked.insert(MENU_ID_VIEW_WIREFRAME);
+    AllDraws draws;
+    model.DrawParts(draws);
+    size_t list = 0;
+    for (uint8_t s = 0; s < 3; ++s)
+      for (const CMESH& mesh : model.slots[s].meshes) {
+        std::vector<CSKINNED_VERTEX> skinned(mesh.singleVertices.size() + mesh.blendVertices.size() + 1);
+        for (const CMESH_PART& part : mesh.parts) {
+          ASSERT_LT(list, draws.lists.size());
+          const std::vector<CRENDER_VERTEX>& got = draws.lists[list++];
+          const size_t n = 3 * part.triangles.size();
+          ASSERT_EQ(got.size(), n * (mesh.mirror ? 2 : 1));
+          for (uint8_t pass = 0; pass < (mesh.mirror ? 2 : 1); ++pass) {
+            std::vector<CRENDER_VERTEX> want(n);
+            model.SkinMeshPart(want.data(), part, pass, wire ? 1 : 0);
+            for (size_t c = 0; c < n; ++c)
+              ASSERT_TRUE(extreme ? SameBytes(&got[pass * n + c], &want[c], 9)
+                                  : std::memcmp(&got[pass * n + c], &want[c], 36) == 0)
+                  << "slot " << int(s) << " pass " << int(pass) << (wire ? " wireframe" : "");
+            model.SkinMeshVertices(mesh, pass, wire ? WIREFRAME_COLOR : SOLID_COLOR, skinned.data());
+            for (size_t c = 0; c < n; ++c)
+              ASSERT_TRUE(extreme ? SameBytes(&skinned[part.corners[c]], &want[c], 7)
+                                  : std::memcmp(&skinned[part.corners[c]], &want[c], 28) == 0)
+                  << c;
+          }
+        }
+      }
+    EXPECT_EQ(list, draws.lists.size());
+  }
+}
+
+TEST(SkinBytes, DrawnAndSkinnedVerticesEqualThePlainLoop) {
+  CheckDrawnEqualsThePlainLoop(false);
+  CheckDrawnEqualsThePlainLoop(true);
 }
 
 }  // namespace
