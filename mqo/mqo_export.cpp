@@ -1,6 +1,8 @@
 #include "mqo/mqo_export.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "app/common.h"
@@ -133,9 +135,13 @@ void WriteMqoMaterials(std::string& doc, int32_t count, const std::string& baseT
 }
 
 void WriteObjectStart(std::string& doc, const std::string& name, uint32_t vertices) {
-  doc += "Object \"" + name + "\" {\n";
+  doc += "Object \"";
+  doc += name;
+  doc += "\" {\n";
   doc += MQO_OBJECT_ATTRIBUTES;
-  doc += "\tvertex " + IntToString(static_cast<int32_t>(vertices), 3) + " {\n";
+  doc += "\tvertex ";
+  AppendInt(doc, static_cast<int32_t>(vertices), 3);
+  doc += " {\n";
 }
 
 void WriteBoneObject(std::string& doc, const CCHARACTER_MODEL& model, float tolerance,
@@ -155,17 +161,22 @@ void WriteBoneObject(std::string& doc, const CCHARACTER_MODEL& model, float tole
   uint32_t written = 0;
   for (int32_t b = 0; b < count; ++b) {
     if (numbers[b] < written) continue;
-    doc += MqoVertexLine(-points[b].x, points[b].y, points[b].z);
+    AppendMqoVertexLine(doc, -points[b].x, points[b].y, points[b].z);
     ++written;
   }
   doc += "\t}\n";
-  doc += "\tface " + IntToString(count > 0 ? count - 1 : 0, 0) + " {\n";
+  doc += "\tface ";
+  AppendInt(doc, count > 0 ? count - 1 : 0, 0);
+  doc += " {\n";
   for (int32_t c = 1; c < count; ++c) {
     const uint16_t parent = model.boneCache[c].parent;
     // A parent outside the skeleton joins the bone to itself.
     const uint32_t p = parent < count ? numbers[parent] : numbers[c];
-    doc += "\t\t2 V(" + IntToString(static_cast<int32_t>(p), 3) + " " +
-           IntToString(static_cast<int32_t>(numbers[c]), 3) + ")\n";
+    doc += "\t\t2 V(";
+    AppendInt(doc, static_cast<int32_t>(p), 3);
+    doc += ' ';
+    AppendInt(doc, static_cast<int32_t>(numbers[c]), 3);
+    doc += ")\n";
   }
   doc += "\t}\n}\n";
 }
@@ -183,46 +194,47 @@ bool DatVertexNumber(const CMESH_PART& part, uint16_t index, int32_t singleBase,
   return true;
 }
 
-// One mesh object and, for a single-part export, its records.
+// One mesh object and, for a single-part export, its records. Every vertex is skinned and
+// welded once; its corners, part by part (plain, then mirrored), share its point.
 void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model,
                      const CMESH& mesh, const std::string& name, bool mirrored, float tolerance,
                      int32_t firstTexture, int32_t singleBase, int32_t blendBase,
                      int32_t& recordNumber, CPROGRESS& progress) {
   const size_t passes = mirrored ? 2 : 1;
-  size_t corners = 0;
-  for (int32_t p = 0; p < mesh.partCount; ++p)
-    corners += 3 * static_cast<size_t>(mesh.partCache[p].triangleCount) * passes;
-  std::vector<CRENDER_VERTEX> render(corners);
-  size_t at = 0;
+  const size_t perPass = static_cast<size_t>(mesh.singleCount) + mesh.blendCount + 1;
+  std::vector<CSKINNED_VERTEX> skinned(passes * perPass);
+  for (size_t pass = 0; pass < passes; ++pass)
+    model.SkinMeshVertices(mesh, static_cast<uint8_t>(pass), SOLID_COLOR, &skinned[pass * perPass]);
+  std::vector<D3DXVECTOR3> vertexPoints(skinned.size());
+  for (size_t i = 0; i < skinned.size(); ++i) vertexPoints[i] = skinned[i].position;
+  std::vector<uint32_t> cornerVertex;
   for (int32_t p = 0; p < mesh.partCount; ++p) {
     const CMESH_PART& part = mesh.partCache[p];
     const size_t n = 3 * static_cast<size_t>(part.triangleCount);
-    if (n == 0) continue;
-    model.SkinMeshPart(&render[at], part, 0, 0);
-    at += n;
-    if (mirrored) {
-      model.SkinMeshPart(&render[at], part, 1, 0);
-      at += n;
-    }
+    for (size_t pass = 0; pass < passes; ++pass)
+      for (size_t c = 0; c < n; ++c)
+        cornerVertex.push_back(static_cast<uint32_t>(pass * perPass) + part.cornerCache[c]);
   }
-  std::vector<D3DXVECTOR3> points(corners);
-  for (size_t i = 0; i < corners; ++i) points[i] = render[i].position;
+  const size_t corners = cornerVertex.size();
   std::vector<uint32_t> numbers;
-  const uint32_t distinct = WeldPoints(points, tolerance, numbers);
+  const uint32_t distinct = WeldCorners(vertexPoints, cornerVertex, tolerance, numbers);
   progress.Add(static_cast<int64_t>(corners), "\\Saving MQO: ", NOTE_LF);
 
+  // About 40 characters per vertex line and 100 per face line.
+  doc.reserve(doc.size() + 40 * static_cast<size_t>(distinct) + 100 * (corners / 3) + 256);
   WriteObjectStart(doc, name, distinct);
   uint32_t written = 0;
   for (size_t i = 0; i < corners; ++i) {
     if (numbers[i] < written) continue;
-    doc += MqoVertexLine(points[i].x, points[i].y, points[i].z);
+    const D3DXVECTOR3& point = vertexPoints[cornerVertex[i]];
+    AppendMqoVertexLine(doc, point.x, point.y, point.z);
     ++written;
   }
   doc += "\t}\n";
 
   if (mcd != nullptr) {
     std::vector<CMCD_VERTEX> records(distinct);
-    at = 0;
+    size_t at = 0;
     for (int32_t p = 0; p < mesh.partCount; ++p) {
       const CMESH_PART& part = mesh.partCache[p];
       for (int32_t t = 0; t < part.triangleCount; ++t)
@@ -236,19 +248,21 @@ void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model
     }
     *mcd += MCD_VERTEX_LINE;
     *mcd += "\n";
-    for (const CMCD_VERTEX& r : records) *mcd += McdRecordLine(recordNumber++, r.datVertices);
+    for (const CMCD_VERTEX& r : records) AppendMcdRecordLine(*mcd, recordNumber++, r.datVertices);
   }
 
-  doc += "\tface " + IntToString(static_cast<int32_t>(corners / 3), 0) + "{\n";
-  at = 0;
+  doc += "\tface ";
+  AppendInt(doc, static_cast<int32_t>(corners / 3), 0);
+  doc += "{\n";
+  size_t at = 0;
   for (int32_t p = 0; p < mesh.partCount; ++p) {
     const CMESH_PART& part = mesh.partCache[p];
     const int32_t material = part.texIndex + firstTexture;
     const size_t n = 3 * static_cast<size_t>(part.triangleCount);
     for (int32_t t = 0; t < part.triangleCount; ++t) {
       const size_t c = at + 3 * static_cast<size_t>(t);
-      doc += MqoFaceLine(numbers[c], numbers[c + 1], numbers[c + 2], material,
-                         part.triangleCache[t].uv);
+      AppendMqoFaceLine(doc, numbers[c], numbers[c + 1], numbers[c + 2], material,
+                        part.triangleCache[t].uv);
     }
     at += n;
     if (mirrored) {
@@ -257,7 +271,7 @@ void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model
         const float(&uv)[3][2] = part.triangleCache[t].uv;
         const float swapped[3][2] = {{uv[0][0], uv[0][1]}, {uv[2][0], uv[2][1]},
                                      {uv[1][0], uv[1][1]}};
-        doc += MqoFaceLine(numbers[c], numbers[c + 2], numbers[c + 1], material, swapped);
+        AppendMqoFaceLine(doc, numbers[c], numbers[c + 2], numbers[c + 1], material, swapped);
       }
       at += n;
     }
@@ -265,15 +279,141 @@ void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model
   doc += "\t}\n}\n";
 }
 
-struct CELL_KEY {
-  double x, y, z;
-  bool operator==(const CELL_KEY& o) const { return x == o.x && y == o.y && z == o.z; }
+// A weld candidate: a distinct finite position and the first index at which it occurs.
+struct CWELD_POINT {
+  float x, y, z;
+  uint32_t first;
 };
-struct CELL_HASH {
-  size_t operator()(const CELL_KEY& k) const {
-    const std::hash<double> h;
-    return h(k.x) * 73856093u ^ h(k.y) * 19349663u ^ h(k.z) * 83492791u;
+
+struct CPOSITION_KEY {
+  uint32_t x, y, z;  // the bits of the three floats
+  bool operator==(const CPOSITION_KEY& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct CPOSITION_HASH {
+  size_t operator()(const CPOSITION_KEY& k) const {
+    uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
+    h ^= (h >> 29) ^ k.y * 0xC2B2AE3D27D4EB4Full;
+    h ^= (h >> 31) ^ k.z * 0x165667B19E3779F9ull;
+    return static_cast<size_t>(h ^ (h >> 32));
   }
+};
+CPOSITION_KEY KeyOf(const D3DXVECTOR3& p) {
+  CPOSITION_KEY k;
+  std::memcpy(&k.x, &p.x, 4);
+  std::memcpy(&k.y, &p.y, 4);
+  std::memcpy(&k.z, &p.z, 4);
+  return k;
+}
+
+// A k-d tree over the weld candidates that finds, for a position, the lowest first index of
+// the candidates within the tolerance on all three axes (|difference| strictly below it, the
+// differences in double precision). Every test is that very comparison: a box of candidates
+// lies wholly within reach when its two corners do, as a difference grows with the coordinate;
+// the search skips boxes out of reach and subtrees whose lowest index cannot improve on the
+// best so far, so no input makes it quadratic.
+class CWELD_TREE {
+ public:
+  CWELD_TREE(const std::vector<CWELD_POINT>& points, double tolerance)
+      : points_(points), tol_(tolerance) {
+    if (points_.empty()) return;
+    nodes_.reserve(2 * points_.size() / LEAF_SIZE + 2);
+    Build(0, static_cast<uint32_t>(points_.size()));
+  }
+
+  // The lowest first index within reach of the candidate (its own at most).
+  uint32_t FirstWithinReach(const CWELD_POINT& q) const {
+    uint32_t best = q.first;
+    if (!nodes_.empty()) Search(0, q, best);
+    return best;
+  }
+
+ private:
+  static const uint32_t LEAF_SIZE = 8;
+  struct NODE {
+    float low[3], high[3];
+    uint32_t first;  // lowest first index below
+    uint32_t begin, end;
+    uint32_t left, right;  // 0: a leaf (the root is never a child)
+  };
+
+  static float Axis(const CWELD_POINT& p, int a) { return a == 0 ? p.x : a == 1 ? p.y : p.z; }
+  // The difference test of one axis: |c - q| < tolerance.
+  bool Near(float c, float q) const {
+    return std::fabs(static_cast<double>(c) - static_cast<double>(q)) < tol_;
+  }
+
+  uint32_t Build(uint32_t begin, uint32_t end) {
+    const uint32_t index = static_cast<uint32_t>(nodes_.size());
+    nodes_.push_back(NODE{});
+    NODE node{};
+    node.begin = begin;
+    node.end = end;
+    node.first = UINT32_MAX;
+    for (int a = 0; a < 3; ++a) {
+      node.low[a] = Axis(points_[begin], a);
+      node.high[a] = node.low[a];
+    }
+    for (uint32_t i = begin; i < end; ++i) {
+      const CWELD_POINT& p = points_[i];
+      node.first = std::min(node.first, p.first);
+      for (int a = 0; a < 3; ++a) {
+        node.low[a] = std::min(node.low[a], Axis(p, a));
+        node.high[a] = std::max(node.high[a], Axis(p, a));
+      }
+    }
+    if (end - begin > LEAF_SIZE) {
+      int axis = 0;
+      double widest = -1.0;
+      for (int a = 0; a < 3; ++a) {
+        const double width = static_cast<double>(node.high[a]) - static_cast<double>(node.low[a]);
+        if (width > widest) {
+          widest = width;
+          axis = a;
+        }
+      }
+      const uint32_t middle = begin + (end - begin) / 2;
+      std::nth_element(points_.begin() + begin, points_.begin() + middle, points_.begin() + end,
+                       [axis](const CWELD_POINT& a, const CWELD_POINT& b) {
+                         return Axis(a, axis) < Axis(b, axis);
+                       });
+      node.left = Build(begin, middle);
+      node.right = Build(middle, end);
+    }
+    nodes_[index] = node;
+    return index;
+  }
+
+  void Search(uint32_t index, const CWELD_POINT& q, uint32_t& best) const {
+    const NODE& node = nodes_[index];
+    if (node.first >= best) return;
+    bool inside = true;
+    for (int a = 0; a < 3; ++a) {
+      const double qa = Axis(q, a);
+      const double low = static_cast<double>(node.low[a]) - qa;
+      const double high = static_cast<double>(node.high[a]) - qa;
+      if (low >= tol_ || high <= -tol_) return;  // every candidate out of reach on this axis
+      inside = inside && std::fabs(low) < tol_ && std::fabs(high) < tol_;
+    }
+    if (inside) {
+      best = node.first;
+      return;
+    }
+    if (node.left == 0) {
+      for (uint32_t i = node.begin; i < node.end; ++i) {
+        const CWELD_POINT& p = points_[i];
+        if (p.first < best && Near(p.x, q.x) && Near(p.y, q.y) && Near(p.z, q.z)) best = p.first;
+      }
+      return;
+    }
+    // The side with the lower index first: it prunes more of the other.
+    const bool leftFirst = nodes_[node.left].first <= nodes_[node.right].first;
+    Search(leftFirst ? node.left : node.right, q, best);
+    Search(leftFirst ? node.right : node.left, q, best);
+  }
+
+  std::vector<CWELD_POINT> points_;
+  std::vector<NODE> nodes_;
+  double tol_;
 };
 
 }  // namespace
@@ -315,41 +455,69 @@ void TransformBonesForMqo(CCHARACTER_MODEL& model, int32_t magnification, int32_
   }
 }
 
-// Grid of cells twice the tolerance wide: a point within the tolerance of another lies in the
-// same or a neighbouring cell, so only those are searched, for the lowest matching number.
 uint32_t WeldPoints(const std::vector<D3DXVECTOR3>& points, float tolerance,
                     std::vector<uint32_t>& numbers) {
   numbers.assign(points.size(), 0);
   const double tol = static_cast<double>(tolerance);
-  const double cell = 2.0 * tol;
-  std::unordered_map<CELL_KEY, std::vector<uint32_t>, CELL_HASH> grid;
   uint32_t next = 0;
+  if (!(tol > 0.0)) {  // nothing is strictly closer than that
+    for (uint32_t& n : numbers) n = next++;
+    return next;
+  }
+  // Distinct positions: a later point at the same position takes the number of the first one,
+  // since the first point within reach of it is that one or a point within reach of both.
+  std::vector<CWELD_POINT> distinct;
+  std::vector<uint32_t> entryOf(points.size(), UINT32_MAX);
+  std::unordered_map<CPOSITION_KEY, uint32_t, CPOSITION_HASH> seen;
+  seen.reserve(points.size());
   for (size_t v = 0; v < points.size(); ++v) {
-    const double x = points[v].x, y = points[v].y, z = points[v].z;
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !(cell > 0.0)) {
+    const D3DXVECTOR3& p = points[v];
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
+    const auto found = seen.emplace(KeyOf(p), static_cast<uint32_t>(distinct.size()));
+    if (found.second) distinct.push_back({p.x, p.y, p.z, static_cast<uint32_t>(v)});
+    entryOf[v] = found.first->second;
+  }
+  const CWELD_TREE tree(distinct, tol);
+  std::vector<uint32_t> entryNumber(distinct.size(), UINT32_MAX);
+  for (size_t v = 0; v < points.size(); ++v) {
+    const uint32_t e = entryOf[v];
+    if (e == UINT32_MAX) {  // a non-finite point never welds
       numbers[v] = next++;
-      continue;
+    } else if (entryNumber[e] != UINT32_MAX) {
+      numbers[v] = entryNumber[e];
+    } else {
+      const uint32_t first = tree.FirstWithinReach(distinct[e]);
+      numbers[v] = first < v ? numbers[first] : next++;
+      entryNumber[e] = numbers[v];
     }
-    const CELL_KEY home{std::floor(x / cell), std::floor(y / cell), std::floor(z / cell)};
-    size_t best = v;
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dz = -1; dz <= 1; ++dz) {
-          const auto it = grid.find(CELL_KEY{home.x + dx, home.y + dy, home.z + dz});
-          if (it == grid.end()) continue;
-          for (uint32_t w : it->second) {
-            if (w >= best) break;  // cells hold their points in increasing order
-            if (std::fabs(x - points[w].x) < tol && std::fabs(y - points[w].y) < tol &&
-                std::fabs(z - points[w].z) < tol) {
-              best = w;
-              break;
-            }
-          }
-        }
-    numbers[v] = best != v ? numbers[best] : next++;
-    grid[home].push_back(static_cast<uint32_t>(v));
   }
   return next;
+}
+
+uint32_t WeldCorners(const std::vector<D3DXVECTOR3>& vertexPoints,
+                     const std::vector<uint32_t>& cornerVertex, float tolerance,
+                     std::vector<uint32_t>& numbers) {
+  // Each vertex is welded once, at its first corner: its later corners are the same point.
+  // A vertex that cannot weld with itself (not finite, or no tolerance) is welded at each.
+  const double tol = static_cast<double>(tolerance);
+  std::vector<D3DXVECTOR3> firsts;
+  std::vector<uint32_t> firstOf(vertexPoints.size(), UINT32_MAX);
+  std::vector<uint32_t> slot(cornerVertex.size());
+  for (size_t c = 0; c < cornerVertex.size(); ++c) {
+    const uint32_t v = cornerVertex[c];
+    const D3DXVECTOR3& p = vertexPoints[v];
+    const bool self = tol > 0.0 && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    if (!self || firstOf[v] == UINT32_MAX) {
+      firstOf[v] = static_cast<uint32_t>(firsts.size());
+      firsts.push_back(p);
+    }
+    slot[c] = firstOf[v];
+  }
+  std::vector<uint32_t> firstNumbers;
+  const uint32_t distinct = WeldPoints(firsts, tolerance, firstNumbers);
+  numbers.resize(cornerVertex.size());
+  for (size_t c = 0; c < cornerVertex.size(); ++c) numbers[c] = firstNumbers[slot[c]];
+  return distinct;
 }
 
 std::string MakeMqoObjectName(uint8_t slot, int32_t mesh, bool faceListEnabled) {

@@ -52,9 +52,16 @@ void TransformBonesForMqo(CCHARACTER_MODEL& model, int32_t magnification, int32_
 
 // Vertex numbers of points: the first earlier point within `tolerance` on all three axes
 // (differences in double precision, strictly below) gives its number, otherwise the next
-// number from 0. Returns the count of distinct numbers. Non-finite points never weld.
+// number from 0. Returns the count of distinct numbers. Non-finite points never weld. The
+// earlier points are searched in a k-d tree over the distinct positions, not one by one.
 uint32_t WeldPoints(const std::vector<D3DXVECTOR3>& points, float tolerance,
                     std::vector<uint32_t>& numbers);
+
+// WeldPoints over corners that share vertices: corner c stands at vertexPoints[cornerVertex[c]].
+// The numbers are those WeldPoints gives the corners' points, with each vertex welded once.
+uint32_t WeldCorners(const std::vector<D3DXVECTOR3>& vertexPoints,
+                     const std::vector<uint32_t>& cornerVertex, float tolerance,
+                     std::vector<uint32_t>& numbers);
 
 // Object name of mesh j of slot s: in PC mode (Face list enabled) "sdef:Head", "sdef:Head2",
 // ...; in NPC mode "sdef:obj00", "sdef:obj01", ....

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -450,6 +451,93 @@ TEST(MqoExportSteps, WeldingTolerance) {
                                           {NAN, 0, 0},   {NAN, 0, 0},    {0, 0, 0.0999f}};
   EXPECT_EQ(WeldPoints(chain, 0.1f, numbers), 5u);
   EXPECT_EQ(numbers, (std::vector<uint32_t>{0, 1, 0, 0, 2, 1, 3, 4, 0}));
+}
+
+// The rule itself, comparing every point with each earlier one.
+uint32_t WeldByRule(const std::vector<D3DXVECTOR3>& points, float tolerance,
+                    std::vector<uint32_t>& numbers) {
+  const double tol = tolerance;
+  numbers.assign(points.size(), 0);
+  uint32_t next = 0;
+  for (size_t v = 0; v < points.size(); ++v) {
+    size_t w = 0;
+    for (; w < v; ++w) {
+      if (std::fabs(double(points[v].x) - points[w].x) < tol &&
+          std::fabs(double(points[v].y) - points[w].y) < tol &&
+          std::fabs(double(points[v].z) - points[w].z) < tol)
+        break;
+    }
+    numbers[v] = w < v ? numbers[w] : next++;
+  }
+  return next;
+}
+
+// Point sets that trouble a grid: clusters just out of reach of each other, a dense blob,
+// points exactly the tolerance apart, repeats, signed zeros, non-finite points, huge values.
+std::vector<std::vector<D3DXVECTOR3>> AwkwardPointSets(float tol) {
+  uint32_t seed = 77;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  auto unit = [&] { return float(next() % 100000) / 100000.0f; };
+  std::vector<std::vector<D3DXVECTOR3>> sets(7);
+  for (int i = 0; i < 1500; ++i) {
+    // Two repeated spots 1.5 tolerances apart, with jitter below a tenth.
+    const float x = (i % 2) * 1.5f * tol + unit() * 0.1f * tol;
+    sets[0].emplace_back(x, 0.0f, unit() * 0.1f * tol);
+    sets[1].emplace_back(unit() * 3 * tol, unit() * 3 * tol, unit() * 3 * tol);  // dense blob
+    // A lattice whose spacing is the tolerance itself, in some order.
+    const int k = int(next() % 1000);
+    sets[2].emplace_back(float(k % 10) * tol, float(k / 10 % 10) * tol, float(k / 100) * tol);
+    sets[3].emplace_back(float(next() % 7), float(next() % 5), 0.0f);  // repeats
+    sets[4].emplace_back(unit() * 1000, unit() * 1000, unit() * 1000);  // spread out
+  }
+  const float inf = std::numeric_limits<float>::infinity();
+  sets[5] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, -0.0f}, {NAN, 0, 0},        {NAN, 0, 0},
+             {inf, 0, 0},        {inf, 0, 0},         {1e30f, 1e30f, 0}, {1e30f, 1e30f, 0},
+             {tol, 0, 0},        {0, tol, 0},          {tol * 0.999f, 0, 0}, {-tol, -tol, -tol}};
+  // Points an exact tolerance (in double) away, and just inside.
+  const double t = tol;
+  for (int i = 0; i < 50; ++i) {
+    const float base = float(i) * 0.37f;
+    sets[6].emplace_back(base, 0.0f, 0.0f);
+    sets[6].emplace_back(float(double(base) + t), 0.0f, 0.0f);
+    sets[6].emplace_back(std::nextafter(float(double(base) + t), 0.0f), 0.0f, 0.0f);
+  }
+  return sets;
+}
+
+TEST(MqoExportSteps, WeldMatchesTheRuleOnAwkwardPoints) {
+  for (float tol : {0.1f, 0.05f, 0.02f}) {
+    for (const std::vector<D3DXVECTOR3>& points : AwkwardPointSets(tol)) {
+      std::vector<uint32_t> want, got;
+      const uint32_t distinctWant = WeldByRule(points, tol, want);
+      EXPECT_EQ(WeldPoints(points, tol, got), distinctWant) << tol;
+      EXPECT_EQ(got, want) << tol;
+    }
+  }
+  std::vector<uint32_t> numbers;
+  EXPECT_EQ(WeldPoints({{0, 0, 0}, {0, 0, 0}}, 0.0f, numbers), 2u);  // nothing is below 0
+  EXPECT_EQ(WeldPoints({{0, 0, 0}, {0, 0, 0}}, NAN, numbers), 2u);
+  EXPECT_EQ(WeldPoints({}, 0.1f, numbers), 0u);
+}
+
+// Corners welded by vertex give what welding every corner's point gives.
+TEST(MqoExportSteps, CornersWeldedByVertexMatchTheirPoints) {
+  for (float tol : {0.1f, 0.0f}) {
+    for (const std::vector<D3DXVECTOR3>& vertices : AwkwardPointSets(0.1f)) {
+      uint32_t seed = 9;
+      std::vector<uint32_t> cornerVertex(3 * vertices.size());
+      std::vector<D3DXVECTOR3> cornerPoints;
+      for (uint32_t& c : cornerVertex) {
+        seed = seed * 1664525u + 1013904223u;
+        c = (seed >> 8) % uint32_t(vertices.size());
+        cornerPoints.push_back(vertices[c]);
+      }
+      std::vector<uint32_t> want, got;
+      const uint32_t distinct = WeldByRule(cornerPoints, tol, want);
+      EXPECT_EQ(WeldCorners(vertices, cornerVertex, tol, got), distinct);
+      EXPECT_EQ(got, want);
+    }
+  }
 }
 
 }  // namespace
