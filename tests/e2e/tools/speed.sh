@@ -59,7 +59,7 @@ PY
 mkdir -p "$work"
 echo "program: $exe"
 
-fresh "[CONTROL]" "NPC=0"
+fresh "[CONTROL]" "NPC=0" "Character2=0"
 echo "start-up, demo (PC mode): $(start) ms"
 quit
 
@@ -68,13 +68,13 @@ long_list "$work/program/List/NPC_ROM1.lst" "$rows"
 echo "start-up, NPC list of $rows rows: $(start) ms"
 quit
 
-fresh "[CONTROL]" "NPC=0"
+fresh "[CONTROL]" "NPC=0" "Character2=0"
 long_list "$work/program/List/Hume-M_Hd.lst" "$rows"
 echo "start-up, Head list of $rows rows: $(start) ms"
 quit
 
 # A race without list files or DATs: Elvaan-M (row 2).
-fresh "[CONTROL]" "NPC=0"
+fresh "[CONTROL]" "NPC=0" "Character2=0"
 start >/dev/null
 w=$(main_window)
 p=$(drv child "$w" 2000)
@@ -106,7 +106,7 @@ quit
 
 # Whole-model export of the demo character, from the save dialog's OK to the "Success" box.
 for k in 1 2 3; do
-  fresh "[CONTROL]" "NPC=0"
+  fresh "[CONTROL]" "NPC=0" "Character2=0"
   start >/dev/null
   w=$(main_window)
   p=$(drv child "$w" 2000)
