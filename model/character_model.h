@@ -179,7 +179,7 @@ static_assert(sizeof(CRENDER_VERTEX) == 36, "vertex stride handed to Direct3D");
 
 // One vertex of a mesh skinned for one pass, laid out as the first 28 bytes of CRENDER_VERTEX:
 // a corner is copied from it whole, and its texture coordinates added.
-struct alignas(16) CSKINNED_VERTEX {
+struct CSKINNED_VERTEX {
   D3DXVECTOR3 position;
   D3DXVECTOR3 normal;
   uint32_t color;

@@ -157,13 +157,18 @@ struct BONE_ROWS {
 };
 
 // The matrices of a pass, indexed by bone; a bone the skeleton does not have reads the
-// identity in the last entry.
+// identity in the last entry. The rows lie on 16 bytes in storage of floats: 32-bit Windows
+// allocates on 8 bytes only, whatever the type asks.
 class CBONE_TABLE {
  public:
-  CBONE_TABLE(const CBONE* bones, int32_t count) : rows_(static_cast<size_t>(count) + 1), last_(count) {
+  CBONE_TABLE(const CBONE* bones, int32_t count)
+      : storage_((static_cast<size_t>(count) + 1) * sizeof(BONE_ROWS) / sizeof(float) + 4),
+        last_(count) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(storage_.data());
+    rows_ = reinterpret_cast<BONE_ROWS*>((at + 15) & ~static_cast<uintptr_t>(15));
     for (int32_t b = 0; b <= count; ++b) {
       const D3DXMATRIX& m = b < count ? bones[b].worldMatrix : IdentityMatrix();
-      BONE_ROWS& r = rows_[static_cast<size_t>(b)];
+      BONE_ROWS& r = rows_[b];
       r.r0 = _mm_loadu_ps(&m._11);
       r.r1 = _mm_loadu_ps(&m._21);
       r.r2 = _mm_loadu_ps(&m._31);
@@ -171,12 +176,11 @@ class CBONE_TABLE {
       r.zero3 = _mm_mul_ps(_mm_setzero_ps(), r.r3);
     }
   }
-  const BONE_ROWS& operator[](uint16_t b) const {
-    return rows_[b < last_ ? b : static_cast<size_t>(last_)];
-  }
+  const BONE_ROWS& operator[](uint16_t b) const { return rows_[b < last_ ? b : last_]; }
 
  private:
-  std::vector<BONE_ROWS> rows_;
+  std::vector<float> storage_;
+  BONE_ROWS* rows_;
   int32_t last_;
 };
 
@@ -205,8 +209,8 @@ inline void StoreSkinned(__m128 p, __m128 n, __m128 center, __m128 color, CSKINN
   const __m128 low = _mm_shuffle_ps(p, pzn, _MM_SHUFFLE(2, 0, 1, 0));   // px py pz nx
   const __m128 nyz = _mm_shuffle_ps(n, n, _MM_SHUFFLE(3, 3, 2, 1));     // ny nz . .
   const __m128 high = _mm_shuffle_ps(nyz, color, _MM_SHUFFLE(3, 2, 1, 0));  // ny nz color 0
-  _mm_store_ps(&out.position.x, low);
-  _mm_store_ps(&out.normal.y, high);
+  _mm_storeu_ps(&out.position.x, low);
+  _mm_storeu_ps(&out.normal.y, high);
 }
 
 #endif
@@ -283,8 +287,8 @@ void GatherCorners(const CSKINNED_VERTEX* skinned, const CMESH_PART& part, CREND
       const CSKINNED_VERTEX& s = skinned[*corner];
 #if defined(__SSE2__)
       float* o = &out->position.x;
-      _mm_storeu_ps(o, _mm_load_ps(&s.position.x));
-      _mm_storeu_ps(o + 4, _mm_load_ps(&s.normal.y));  // its last lane is overwritten by u
+      _mm_storeu_ps(o, _mm_loadu_ps(&s.position.x));
+      _mm_storeu_ps(o + 4, _mm_loadu_ps(&s.normal.y));  // its last lane is overwritten by u
       _mm_storel_pi(reinterpret_cast<__m64*>(o + 7),
                     _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(tri->uv[k])));
 #else
