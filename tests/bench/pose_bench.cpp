@@ -1,101 +1,17 @@
-// Pose and skinning cost of a character-sized model: 60 bones, ten slots, 20,000 vertices (a
-// third of them two-bone), about two triangles per vertex, a 60-track motion.
+// Pose and skinning cost of the benchmark character (bench_character.h): the frame as drawn,
+// and as the plain per-corner loop would skin it, the baseline the drawing is measured against.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
+#include <vector>
 
-#include "../unit/model_fixtures.h"
-#include "model/character_model.h"
+#include "bench_character.h"
 
 namespace {
 
-const int kBones = 60;
-const int kSlots = 10;
-const int kVerticesPerSlot = 2000;
-const int kTrianglesPerSlot = 2 * kVerticesPerSlot;
-const int kFrames = 50;
-
-struct Character {
-  modeltest::FakeHost host;
-  CCHARACTER_MODEL model;
-  size_t renderVertices = 0;
-
-  Character() {
-    model.Initialize(&host);
-    for (int b = 0; b < kBones; ++b) {
-      CBONE bone;
-      bone.parent = uint16_t(b == 0 ? 0 : (b - 1) / 2);
-      D3DXQUATERNION q(0.0f, std::sin(0.05f * b), 0.0f, std::cos(0.05f * b));
-      D3DXMATRIX r, t;
-      D3DXMatrixRotationQuaternion(&r, &q);
-      D3DXMatrixTranslation(&t, 0.01f * b, 0.1f, 0.0f);
-      D3DXMatrixMultiply(&bone.localMatrix, &r, &t);
-      bone.worldMatrix = bone.localMatrix;
-      model.AddBone(bone);
-    }
-    model.FinishSkeleton();
-
-    uint32_t seed = 12345;
-    auto next = [&seed]() { return seed = seed * 1103515245u + 12345u; };
-    const uint8_t material[44] = {};
-    const int singles = kVerticesPerSlot * 2 / 3;
-    const int blends = kVerticesPerSlot - singles;
-    for (int s = 0; s < kSlots; ++s) {
-      CMESH mesh;
-      mesh.singleVertices.resize(singles);
-      for (CVERTEX_SINGLE& v : mesh.singleVertices) {
-        v.position = D3DXVECTOR3(float(next() % 100) / 100, float(next() % 100) / 100, 0.1f);
-        v.normal = D3DXVECTOR3(0, 0, 1);
-        v.bone = uint16_t(next() % kBones);
-        v.mirrorBone = v.bone;
-        v.mirrorAxis = 1;
-      }
-      mesh.blendVertices.resize(blends);
-      for (CVERTEX_BLEND& v : mesh.blendVertices) {
-        v.position1 = D3DXVECTOR4(0.1f, 0.2f, 0.3f, 0.4f);
-        v.position2 = D3DXVECTOR4(0.3f, 0.2f, 0.1f, 0.6f);
-        v.normal1 = D3DXVECTOR3(0, 1, 0);
-        v.normal2 = D3DXVECTOR3(1, 0, 0);
-        v.bone1 = uint16_t(next() % kBones);
-        v.bone2 = uint16_t(next() % kBones);
-        v.mirrorBone1 = v.bone1;
-        v.mirrorBone2 = v.bone2;
-        v.mirrorAxis1 = v.mirrorAxis2 = 1;
-      }
-      // Four parts per slot.
-      for (int p = 0; p < 4; ++p) {
-        CMESH_PART part(0, material);
-        part.triangles.resize(kTrianglesPerSlot / 4);
-        for (CTRIANGLE& t : part.triangles)
-          for (int k = 0; k < 3; ++k) {
-            const uint32_t i = next() % kVerticesPerSlot;
-            t.indices[k] = uint16_t(i < uint32_t(singles) ? i : ((i - singles) | 0x8000));
-            t.uv[k][0] = t.uv[k][1] = 0.5f;
-          }
-        mesh.parts.push_back(std::move(part));
-      }
-      model.slots[s].meshes.push_back(std::move(mesh));
-      model.slots[s].RefreshCaches();
-      renderVertices += 3 * kTrianglesPerSlot;
-    }
-
-    model.keys.resize(size_t(kBones) * kFrames);
-    for (int f = 0; f < kFrames; ++f)
-      for (int b = 0; b < kBones; ++b) {
-        CMOTION_KEY& k = model.keys[size_t(f) * kBones + b];
-        k.bone = uint16_t(b);
-        k.rotation = D3DXQUATERNION(std::sin(0.01f * f), 0, 0, std::cos(0.01f * f));
-        k.translation = D3DXVECTOR3(0, 0.001f * f, 0);
-        k.scale = D3DXVECTOR3(1, 1, 1);
-      }
-    model.RefreshKeyCache();
-    model.tracksPerFrame = kBones;
-    model.frameCount = kFrames;
-    model.motionSpeed = 1.0f;
-    model.currentFrame = 3.4f;
-  }
-};
+using benchchar::Character;
+using benchchar::kBones;
+using benchchar::kTrianglesPerSlot;
 
 class NullTarget : public CMODEL_DRAW_TARGET {
  public:
@@ -133,7 +49,41 @@ void BM_SkinMeshParts(benchmark::State& state) {
 }
 BENCHMARK(BM_SkinMeshParts);
 
-// The whole CPU side of one frame: advance, pose, hide rules, skinning of every part.
+// Each vertex of every mesh skinned once, as the drawing does before it gathers the corners.
+void BM_SkinMeshVertices(benchmark::State& state) {
+  auto c = std::make_unique<Character>();
+  c->model.ComputePose();
+  std::vector<CSKINNED_VERTEX> out(benchchar::kVerticesPerSlot + 1);
+  for (auto _ : state) {
+    for (const CMODEL_SLOT& slot : c->model.slots) {
+      c->model.SkinMeshVertices(slot.meshes[0], 0, SOLID_COLOR, out.data());
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * benchchar::kSlots * benchchar::kVerticesPerSlot);
+}
+BENCHMARK(BM_SkinMeshVertices)->Unit(benchmark::kMicrosecond);
+
+// The baseline: one frame as the plain per-corner loop skins it (advance, pose, then every
+// corner of every part through its bone matrices, one temporary array per part).
+void BM_WholeFramePlainLoop(benchmark::State& state) {
+  auto c = std::make_unique<Character>();
+  std::vector<CRENDER_VERTEX> out;
+  for (auto _ : state) {
+    c->model.AdvanceFrame();
+    for (const CMODEL_SLOT& slot : c->model.slots)
+      for (const CMESH_PART& part : slot.meshes[0].parts) {
+        out.assign(3 * size_t(part.triangleCount), CRENDER_VERTEX{});
+        c->model.SkinMeshPart(out.data(), part, 0, 0);
+        benchmark::DoNotOptimize(out.data());
+      }
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(c->renderVertices));
+}
+BENCHMARK(BM_WholeFramePlainLoop)->Unit(benchmark::kMicrosecond);
+
+// The whole CPU side of one frame as drawn: advance, pose, hide rules, each vertex skinned
+// once, every part's corners gathered. Goal: at most 0.5 ms, at least 4 times the baseline.
 void BM_WholeFrame(benchmark::State& state) {
   auto c = std::make_unique<Character>();
   NullTarget target;
