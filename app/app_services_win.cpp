@@ -106,11 +106,14 @@ CDAT_ITEM CAPP_OBJECT::GetRaceItem() {
 
 namespace {
 
-std::string WindowText(HWND window) {
-  const int length = GetWindowTextLengthA(window);
+// The box's messages go past its object's WindowProc, which handles none of them (see
+// CWND_OBJECT::SendPastWindowProc): a dozen per message would cost a millisecond under Wine.
+std::string BoxText(const CWND_OBJECT& box) {
+  const LRESULT length = box.SendPastWindowProc(WM_GETTEXTLENGTH, 0, 0);
   if (length <= 0) return std::string();
   std::vector<char> buffer(static_cast<size_t>(length) + 1);
-  const int got = GetWindowTextA(window, buffer.data(), length + 1);
+  const LRESULT got = box.SendPastWindowProc(WM_GETTEXT, static_cast<WPARAM>(length + 1),
+                                             reinterpret_cast<LPARAM>(buffer.data()));
   return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
 }
 
@@ -149,14 +152,14 @@ size_t ControlPosition(const std::string& text, size_t offset, bool wideUnits) {
 
 // Carries out the plan's edits with EM_SETSEL and EM_REPLACESEL; false when the control's
 // positions cannot be told or its text limit is too small, so the caller sets the text whole.
-bool ReplaceInPlace(HWND window, std::string text, const INFO_EDIT_PLAN& plan) {
+bool ReplaceInPlace(const CWND_OBJECT& box, std::string text, const INFO_EDIT_PLAN& plan) {
   const size_t bytes = text.size();
   const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(bytes), nullptr, 0);
   bool wideUnits = false;
   if (static_cast<size_t>(wide) != bytes) {
     DWORD end = 0;
-    SendMessageA(window, EM_SETSEL, 0, -1);
-    SendMessageA(window, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
+    box.SendPastWindowProc(EM_SETSEL, 0, -1);
+    box.SendPastWindowProc(EM_GETSEL, 0, reinterpret_cast<LPARAM>(&end));
     if (end == static_cast<DWORD>(wide)) {
       wideUnits = true;
     } else if (end != bytes) {
@@ -164,12 +167,12 @@ bool ReplaceInPlace(HWND window, std::string text, const INFO_EDIT_PLAN& plan) {
     }
   }
   const size_t needed = ControlPosition(plan.content, plan.content.size(), wideUnits);
-  if (needed > static_cast<size_t>(SendMessageA(window, EM_GETLIMITTEXT, 0, 0))) return false;
+  if (needed > static_cast<size_t>(box.SendPastWindowProc(EM_GETLIMITTEXT, 0, 0))) return false;
   for (size_t i = 0; i < plan.count; ++i) {
     const INFO_TEXT_EDIT& e = plan.edits[i];
-    SendMessageA(window, EM_SETSEL, ControlPosition(text, e.from, wideUnits),
-                 static_cast<LPARAM>(ControlPosition(text, e.to, wideUnits)));
-    SendMessageA(window, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(e.text.c_str()));
+    box.SendPastWindowProc(EM_SETSEL, ControlPosition(text, e.from, wideUnits),
+                           static_cast<LPARAM>(ControlPosition(text, e.to, wideUnits)));
+    box.SendPastWindowProc(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(e.text.c_str()));
     text.replace(e.from, e.to - e.from, e.text);
   }
   return true;
@@ -179,25 +182,24 @@ bool ReplaceInPlace(HWND window, std::string text, const INFO_EDIT_PLAN& plan) {
 
 void CAPP_OBJECT::ShowInfo(const char* text) {
   const CWND_OBJECT* box = RegisteredControl(PANEL_ID_INFO_BOX);
-  const HWND window = box ? box->window : nullptr;
-  if (!window) return;
+  if (!box || !box->window) return;
   if (text != nullptr && infoLineLimit != nullptr && !infoLineLimit->Admit()) return;
   // The whole content: a bounded read would cut off the newest paragraphs.
-  const std::string current = WindowText(window);
+  const std::string current = BoxText(*box);
   const INFO_EDIT_PLAN plan = PlanInfoEdits(current, text);
-  CQUIET_UPDATE quiet(window);
+  CQUIET_UPDATE quiet(box->window);
   // Only what changes is replaced; the text is read back, and set whole should it differ.
-  if (!ReplaceInPlace(window, current, plan) || WindowText(window) != plan.content)
-    SetWindowTextA(window, plan.content.c_str());
+  if (!ReplaceInPlace(*box, current, plan) || BoxText(*box) != plan.content)
+    box->SendPastWindowProc(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(plan.content.c_str()));
   if (!plan.scroll) {
-    SendMessageA(window, EM_SETSEL, 0, 0);
-    SendMessageA(window, EM_SCROLLCARET, 0, 0);
+    box->SendPastWindowProc(EM_SETSEL, 0, 0);
+    box->SendPastWindowProc(EM_SCROLLCARET, 0, 0);
     return;
   }
   // Down by the whole line count in one step: the same end position as one line-down per
   // line, without a repaint per line.
-  const LRESULT lines = SendMessageA(window, EM_GETLINECOUNT, 0, 0);
-  if (lines > 0) SendMessageA(window, EM_LINESCROLL, 0, lines);
+  const LRESULT lines = box->SendPastWindowProc(EM_GETLINECOUNT, 0, 0);
+  if (lines > 0) box->SendPastWindowProc(EM_LINESCROLL, 0, lines);
 }
 
 CINFO_LIMIT_SCOPE::CINFO_LIMIT_SCOPE(CAPP_OBJECT& app) : app_(app), previous_(app.infoLineLimit) {
