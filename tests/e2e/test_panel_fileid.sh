@@ -124,7 +124,31 @@ cp "$E2E_GAME/ROM/10/4.dat" "$E2E_WORK/sentinel.dat"
 rm "$E2E_GAME"/ROM/10/{0,2,3,4}.dat "$E2E_GAME"/ROM2/1/*.dat
 start_npc "[GENERAL]" "FFXIPath=$GAME"
 check "no NPC DAT with a mesh: nothing shown at start" "****** *-***-***.dat" "$(shown)"
+# A step tries every id; of the unreadable DATs it reports the first one it meets (keypad + on
+# the placeholder starts at 2799) and then one line with the count of the others.
+unreadable=$(python3 - "$E2E_GAME/manifest.json" "$E2E_GAME" <<'PY'
+import json, os, sys
+m = json.load(open(sys.argv[1]))
+order = [2799] + list(range(1300, 2799))
+missing = []
+for i in order:
+    e = m["fileIds"].get(str(i))
+    if e is None:
+        continue
+    rom = "ROM2" if e["romSet"] == 2 else "ROM"
+    if not os.path.exists(f'{sys.argv[2]}/{rom}/{e["folder"]}/{e["file"]}.dat'):
+        missing.append(f'{rom}\\{e["folder"]}\\{e["file"]}.dat')
+rest = len(missing) - 1
+print(missing[0])
+print(f'{rest} more file could not be read.' if rest == 1 else f'{rest} more files could not be read.')
+PY
+)
+e2e_clear_info "$p"
 send_key $VK_ADD
+check "no NPC DAT with a mesh: the first unreadable DAT, then the count of the others" \
+  "$(e2e_info_after "The file ${GAME}$(echo "$unreadable" | head -1) could not be found." \
+                    "$(echo "$unreadable" | tail -1)")" \
+  "$(drv text "$(drv child "$p" 5500)")"
 send_key $VK_SUBTRACT
 check "no NPC DAT with a mesh: a step returns and leaves the display" "****** *-***-***.dat" "$(shown)"
 # The placeholder text reads as 0: keypad + starts from 1, which wraps to 2799.
