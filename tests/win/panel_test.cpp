@@ -361,6 +361,30 @@ TEST_F(PanelFixture, RefillReadsListFilesAndReportsMissingOnes) {
   EXPECT_EQ(ComboRows(Handle(4600)).at(0), "Emotions");
 }
 
+// A long list fills in file order and is drawn again afterwards; the next refill empties it and
+// fills it anew, and one without the file leaves the single "No list was found." row.
+TEST_F(PanelFixture, LongListRefillsInOrderAndIsDrawnAgain) {
+  ASSERT_TRUE(Build(1024, 768));
+  Click(3200);
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "28-" + std::to_string(i) + ",Hat " + std::to_string(i) + "\r\n";
+  AddListFile("Hume-M_Hd.lst", text);
+  const HWND head = Handle(3800);
+  for (int round = 0; round < 2; ++round) {
+    SendMessageA(head, WM_APP, 0, 0);
+    const std::vector<std::string> rows = ComboRows(head);
+    ASSERT_EQ(rows.size(), 3000u);
+    for (size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i], "Hat " + std::to_string(i));
+    EXPECT_EQ(app->partLists[1].state.RowCount(), 3000);
+    EXPECT_EQ(app->GetControlValue(3800), 0);
+    EXPECT_TRUE(IsWindowVisible(head));  // redrawing is on again
+  }
+  DeleteFileA(written.back().c_str());
+  SendMessageA(head, WM_APP, 0, 0);
+  EXPECT_EQ(ComboRows(head), std::vector<std::string>{"No list was found."});
+  EXPECT_TRUE(IsWindowVisible(head));
+}
+
 TEST_F(PanelFixture, PickSelectsRememberedRowsAndPendingItems) {
   ASSERT_TRUE(Build(1024, 768));
   Click(3200);
