@@ -225,6 +225,16 @@ int TimeStart(const char* exe, DWORD ms) {
   }
 }
 
+// A user's pick in a combo box: CB_SETCURSEL, then the LBN_SELCHANGE its drop-down list sends.
+bool Pick(HWND combo, unsigned long row, UINT ms) {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutA(combo, CB_SETCURSEL, row, 0, SMTO_ABORTIFHUNG, 20000, &result);
+  HWND list = ComboListBox(combo);
+  const int listId = list ? GetDlgCtrlID(list) : 1000;
+  return SendMessageTimeoutA(combo, WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(list), SMTO_ABORTIFHUNG, ms, &result) != 0;
+}
+
 std::string WideToUtf8(const wchar_t* w) {
   char buf[4096];
   int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, buf, sizeof buf, nullptr, nullptr);
@@ -338,13 +348,7 @@ int main(int argc, char** argv) {
     PostMessageA(GetParent(h), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(h), CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(h));
   } else if (cmd == "pick") {
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(h, CB_SETCURSEL, Num(arg(3)), 0, SMTO_ABORTIFHUNG, 20000, &result);
-    HWND list = ComboListBox(h);
-    const int listId = list ? GetDlgCtrlID(list) : 1000;
-    if (!SendMessageTimeoutA(h, WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE),
-                             reinterpret_cast<LPARAM>(list), SMTO_ABORTIFHUNG, 20000, &result))
-      return 1;
+    if (!Pick(h, Num(arg(3)), 20000)) return 1;
   } else if (cmd == "settext") {
     DWORD_PTR result = 0;
     if (!SendMessageTimeoutA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(arg(3)), SMTO_ABORTIFHUNG,
@@ -357,13 +361,8 @@ int main(int argc, char** argv) {
       if (!SendMessageTimeoutA(h, static_cast<UINT>(Num(arg(3))), Num(arg(4)),
                                static_cast<LPARAM>(Num(arg(5))), SMTO_ABORTIFHUNG, 120000, &result))
         return 1;
-    } else {
-      SendMessageTimeoutA(h, CB_SETCURSEL, Num(arg(3)), 0, SMTO_ABORTIFHUNG, 20000, &result);
-      HWND list = ComboListBox(h);
-      const int listId = list ? GetDlgCtrlID(list) : 1000;
-      if (!SendMessageTimeoutA(h, WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE),
-                               reinterpret_cast<LPARAM>(list), SMTO_ABORTIFHUNG, 120000, &result))
-        return 1;
+    } else if (!Pick(h, Num(arg(3)), 120000)) {
+      return 1;
     }
     std::printf("%.1f %ld\n", NowMs() - start, static_cast<long>(result));
   } else if (cmd == "time-ok") {

@@ -12,18 +12,10 @@ set -u
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 exe=$(realpath "$1")
 dest=$(realpath -m "$2")
-driver="$root/build/win/kdriver.exe"
 work="$root/build/win/outputs"
-out="$work/driver.out"
 WM_COMMAND=0x0111 BM_CLICK=0x00F5 LB_SETCURSEL=0x0186 WM_KEYDOWN=0x0100 VK_ADD=0x6B
 
-drv() {
-  timeout 180 wine "$driver" "$@" </dev/null >"$out" 2>/dev/null
-  local rc=$?
-  tr -d '\r' <"$out"
-  return $rc
-}
-winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
+source "$root/tests/e2e/tools/driver.sh"
 log() { :; }
 
 # wait_caption CAPTION...: the first of these dialogs or boxes to show; prints "caption|hwnd|text".

@@ -11,17 +11,9 @@ set -u
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 exe=$(realpath "${1:-$root/build/win/Kestrune.exe}")
 rows=${2:-200000}
-driver="$root/build/win/kdriver.exe"
 work="$root/build/win/speed"
-out="$work/driver.out"
 
-drv() {
-  timeout 180 wine "$driver" "$@" </dev/null >"$out" 2>/dev/null
-  local rc=$?
-  tr -d '\r' <"$out"
-  return $rc
-}
-winpath() { echo "Z:$(echo "$1" | tr / '\\')"; }
+source "$root/tests/e2e/tools/driver.sh"
 
 # fresh [INI LINES...]: a program folder with the demo game folder and Kestrune.ini.
 fresh() {
