@@ -118,19 +118,19 @@ std::string BoxText(const CWND_OBJECT& box) {
 }
 
 // While it lives the box is not drawn: an edit control redraws its scroll bar at once on every
-// change of its text, which under Wine costs about 10 ms each time. Clearing WS_VISIBLE without
-// hiding is what WM_SETREDRAW does; afterwards the whole box is invalidated and shows its new
-// text and scroll bar at its next paint.
+// change of its text, which under Wine costs about 10 ms each time. The default WM_SETREDRAW
+// clears and sets WS_VISIBLE without hiding and without the style-change messages (the edit
+// control's own WM_SETREDRAW does not stop that redraw under Wine); afterwards the whole box is
+// invalidated and shows its new text and scroll bar at its next paint.
 class CQUIET_UPDATE {
  public:
-  explicit CQUIET_UPDATE(HWND window) : window_(window) {
-    const LONG style = GetWindowLongA(window_, GWL_STYLE);
-    quieted_ = (style & WS_VISIBLE) != 0;
-    if (quieted_) SetWindowLongA(window_, GWL_STYLE, style & ~WS_VISIBLE);
+  explicit CQUIET_UPDATE(HWND window)
+      : window_(window), quieted_((GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0) {
+    if (quieted_) DefWindowProcA(window_, WM_SETREDRAW, FALSE, 0);
   }
   ~CQUIET_UPDATE() {
     if (!quieted_) return;
-    SetWindowLongA(window_, GWL_STYLE, GetWindowLongA(window_, GWL_STYLE) | WS_VISIBLE);
+    DefWindowProcA(window_, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
   }
   CQUIET_UPDATE(const CQUIET_UPDATE&) = delete;
