@@ -320,11 +320,15 @@ class CWELD_TREE {
     Build(0, static_cast<uint32_t>(points_.size()));
   }
 
-  // The lowest first index within reach of the candidate (its own at most).
-  uint32_t FirstWithinReach(const CWELD_POINT& q) const {
-    uint32_t best = q.first;
-    if (!nodes_.empty()) Search(0, q, best);
-    return best;
+  // For every candidate, the lowest first index within its reach (its own at most), stored at
+  // reach[its first index]. The candidates are searched in the tree's order, neighbours one
+  // after the other, which keeps the search in the cache.
+  void FirstWithinReach(std::vector<uint32_t>& reach) const {
+    for (const CWELD_POINT& q : points_) {
+      uint32_t best = q.first;
+      Search(0, q, best);
+      reach[q.first] = best;
+    }
   }
 
  private:
@@ -477,18 +481,17 @@ uint32_t WeldPoints(const std::vector<D3DXVECTOR3>& points, float tolerance,
     if (found.second) distinct.push_back({p.x, p.y, p.z, static_cast<uint32_t>(v)});
     entryOf[v] = found.first->second;
   }
-  const CWELD_TREE tree(distinct, tol);
-  std::vector<uint32_t> entryNumber(distinct.size(), UINT32_MAX);
+  // The first point within reach does not depend on the numbers: all are found first.
+  std::vector<uint32_t> reach(points.size(), UINT32_MAX);
+  CWELD_TREE(distinct, tol).FirstWithinReach(reach);
   for (size_t v = 0; v < points.size(); ++v) {
     const uint32_t e = entryOf[v];
     if (e == UINT32_MAX) {  // a non-finite point never welds
       numbers[v] = next++;
-    } else if (entryNumber[e] != UINT32_MAX) {
-      numbers[v] = entryNumber[e];
+    } else if (distinct[e].first != v) {  // a later point at the same position
+      numbers[v] = numbers[distinct[e].first];
     } else {
-      const uint32_t first = tree.FirstWithinReach(distinct[e]);
-      numbers[v] = first < v ? numbers[first] : next++;
-      entryNumber[e] = numbers[v];
+      numbers[v] = reach[v] < v ? numbers[reach[v]] : next++;
     }
   }
   return next;
