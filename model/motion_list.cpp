@@ -120,8 +120,8 @@ bool CollectMotionEntries(const uint8_t* bytes, uint32_t size, uint8_t category,
     CDAT_CHUNK chunk;
     while (walker.Next(chunk)) {
         if (chunk.type != CHUNK_TYPE_MOTION) continue;
-        // A chunk too short to hold its counts and speed has no motion.
-        if (!chunk.Has(0, MOTION_TRACK_RECORDS_OFFSET)) continue;
+        CMOTION_CHUNK_HEADER header;
+        if (!ReadMotionChunkHeader(chunk, header)) continue;
         if (motions.size() >= MOTION_LIST_LIMIT) return false;
 
         CMOTION_ENTRY entry;
@@ -129,13 +129,13 @@ bool CollectMotionEntries(const uint8_t* bytes, uint32_t size, uint8_t category,
         std::memset(entry.name, 0, sizeof entry.name);
         std::snprintf(entry.name, sizeof entry.name, "%s%04d", ChunkNameText(chunk).c_str(),
                       int(runningNumber));
-        entry.tracks = ReadU16LE(chunk.start + MOTION_TRACKS_OFFSET);
-        entry.frames = ReadU16LE(chunk.start + MOTION_FRAMES_OFFSET);
-        entry.speed = ReadF32LE(chunk.start + MOTION_SPEED_OFFSET);
+        entry.tracks = header.tracks;
+        entry.frames = header.frames;
+        entry.speed = header.speed;
         entry.romSet = romSet;
         entry.folder = folder;
         entry.file = file;
-        entry.trackOffset = int32_t(chunk.offset + MOTION_TRACK_RECORDS_OFFSET);
+        entry.trackOffset = header.trackOffset;
         motions.push_back(entry);
         ++runningNumber;
     }

@@ -5,17 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "model/motion_chunk.h"
+
 struct CDAT_CHUNK;
 class CCHARACTER_MODEL;
 struct CMOTION_ENTRY;
 struct CMOTION_KEY;
-
-// Motion chunk body: counts and speed, then the 84-byte track records, then the value area.
-static const uint32_t MOTION_TRACKS_OFFSET = 18;
-static const uint32_t MOTION_FRAMES_OFFSET = 20;
-static const uint32_t MOTION_SPEED_OFFSET = 22;
-static const uint32_t MOTION_TRACK_RECORDS_OFFSET = 26;
-static const uint32_t MOTION_TRACK_RECORD_SIZE = 84;
 
 // The motion count is 16-bit: a build stops collecting at this many motions.
 static const uint32_t MOTION_LIST_LIMIT = 65535;

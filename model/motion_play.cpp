@@ -135,20 +135,21 @@ bool CCHARACTER_MODEL::LoadMotionSequence(const CDAT_ITEM& item) {
     std::vector<CMOTION_CHUNK> chunks;
     CDAT_CHUNK_WALKER walker(bytes.data(), size);
     CDAT_CHUNK chunk;
+    CMOTION_CHUNK_HEADER header;
     while (walker.Next(chunk)) {
         if (chunk.type == CHUNK_TYPE_MAIN && IsMainChunk(chunk)) {
             mainStart = chunk.offset;
             mainLength = chunk.length;
-        } else if (chunk.type == CHUNK_TYPE_MOTION && chunk.Has(0, MOTION_TRACK_RECORDS_OFFSET)) {
+        } else if (chunk.type == CHUNK_TYPE_MOTION && ReadMotionChunkHeader(chunk, header)) {
             CMOTION_CHUNK c;
             std::memset(c.name, 0, sizeof c.name);
             const std::string name = ChunkNameText(chunk);
             std::memcpy(c.name, name.data(), name.size());
-            c.trackOffset = int32_t(chunk.offset + MOTION_TRACK_RECORDS_OFFSET);
+            c.trackOffset = header.trackOffset;
             c.position = 0xFFFFFFFFu;
-            c.tracks = ReadU16LE(chunk.start + MOTION_TRACKS_OFFSET);
-            c.frames = ReadU16LE(chunk.start + MOTION_FRAMES_OFFSET);
-            c.speed = ReadF32LE(chunk.start + MOTION_SPEED_OFFSET);
+            c.tracks = header.tracks;
+            c.frames = header.frames;
+            c.speed = header.speed;
             if (c.frames > 2) chunks.push_back(c);
         }
     }

@@ -4,19 +4,13 @@
 #include <cstring>
 
 #include "app/common.h"
-#include "model/mesh_commands.h"
+#include "model/mesh_records.h"
 #include "mqo/backup.h"
 #include "mqo/mqo_export.h"
 
 namespace {
 
-const uint32_t DAT_FORMAT_DXT3 = 0x44585433u;  // bytes 33 54 58 44
 const double UV_TOLERANCE = 0.00002;
-// Size of one DXT3 block.
-const uint32_t DXT3_BLOCK_BYTES = 16;
-
-// Chunk offset of a mesh block given in 16-bit words from chunk offset 16.
-uint64_t MeshBlock(uint32_t wordOffset) { return 16u + 2u * static_cast<uint64_t>(wordOffset); }
 
 const D3DXMATRIX& IdentityMatrix() {
   static const D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
@@ -53,6 +47,11 @@ bool UpdateUv(uint8_t* at, float wanted) {
   return true;
 }
 
+// u and v of one corner; the number of the two that were replaced.
+uint32_t UpdateUvPair(uint8_t* at, const float wanted[2]) {
+  return (UpdateUv(at, wanted[0]) ? 1u : 0u) + (UpdateUv(at + 4, wanted[1]) ? 1u : 0u);
+}
+
 // Adds x, y, z of the offset to the float triple at `at` (each `stride` bytes apart). A zero
 // component is not added: +0.0 would turn a stored -0.0 into +0.0.
 void AddOffset(uint8_t* at, uint32_t stride, const D3DXVECTOR4& offset) {
@@ -63,33 +62,10 @@ void AddOffset(uint8_t* at, uint32_t stride, const D3DXVECTOR4& offset) {
 
 bool IsUnit(const D3DXVECTOR4& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
-// Visits the triangle-list and strip commands of a mesh chunk's list, walked by the loader's
-// own walker; returns their triangles, as many as the loader makes.
-template <typename VISIT>
-uint32_t WalkCommands(const CDAT_CHUNK& chunk, uint64_t commandAt, VISIT visit) {
-  uint32_t triangles = 0;
-  CMESH_COMMAND_WALKER walker(chunk, commandAt);
-  CMESH_COMMAND command;
-  while (walker.Next(command)) {
-    if (command.code != MESH_COMMAND_TRIANGLES && command.code != MESH_COMMAND_STRIP) continue;
-    visit(command.code, command.count, command.position);
-    triangles += command.count;
-  }
-  return triangles;
-}
-
 uint32_t SlotMeshTriangles(const CMESH& mesh) {
   uint64_t total = 0;
   for (const CMESH_PART& part : mesh.parts) total += part.triangles.size();
   return total > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(total);
-}
-
-// Whether the loader would make a texture entry of this chunk (the t of base + t + ".dds").
-bool IsSlotTexture(const CDAT_CHUNK& chunk, uint32_t& width, uint32_t& height) {
-  if (!chunk.Has(0, 77)) return false;
-  width = ReadU32LE(chunk.start + 37);
-  height = ReadU32LE(chunk.start + 41);
-  return width >= 16 && width <= 4096 && height >= 16 && height <= 4096;
 }
 
 // The bones in the export's transform for N and T, the centre offset zero, for the life of the
@@ -173,56 +149,19 @@ std::vector<uint32_t> CountMcdRecordGroups(const std::vector<std::string>& lines
   return groups;
 }
 
-bool ReadMeshLayout(const CDAT_CHUNK& chunk, CDAT_MESH_LAYOUT& layout) {
-  layout = CDAT_MESH_LAYOUT();
-  if (!chunk.Has(0, 50)) return false;
-  const uint8_t* s = chunk.start;
-  const uint8_t flags = s[18];
-  const bool boneTable = (flags & 0x80) != 0;
-  layout.normals = (flags & 0x7F) == 0;
-  layout.commandAt = MeshBlock(ReadU32LE(s + 22));
-  const uint64_t boneTableAt = MeshBlock(ReadU32LE(s + 28));
-  const uint64_t countsAt = MeshBlock(ReadU32LE(s + 34));
-  const uint64_t boneWordsAt = MeshBlock(ReadU32LE(s + 40));
-  layout.vertexAt = MeshBlock(ReadU32LE(s + 46));
-  if (!chunk.Has(countsAt, 4)) return false;
-  const uint32_t ns = ReadU16LE(s + countsAt);
-  const uint32_t nb = ReadU16LE(s + countsAt + 2);
-  if (ns > MAX_SINGLE_VERTICES || nb > MAX_BLEND_VERTICES) return false;
-  const uint64_t singleStride = layout.normals ? 24 : 12;
-  const uint64_t blendStride = layout.normals ? 56 : 32;
-  if (!chunk.Has(boneWordsAt, 4u * static_cast<uint64_t>(ns + nb))) return false;
-  if (!chunk.Has(layout.vertexAt, singleStride * ns + blendStride * nb)) return false;
-  if (boneTable) {
-    // The loader steps over a mesh whose bone words index past the chunk through the table.
-    auto wordOk = [&](uint32_t wordIndex) {
-      const uint16_t w = ReadU16LE(s + boneWordsAt + 2u * wordIndex);
-      return chunk.Has(boneTableAt + 2u * (w & 0x7Fu), 2) &&
-             chunk.Has(boneTableAt + 2u * ((w >> 7) & 0x7Fu), 2);
-    };
-    for (uint32_t k = 0; k < ns; ++k)
-      if (!wordOk(2u * k)) return false;
-    for (uint32_t k = 0; k < nb; ++k)
-      if (!wordOk(2u * (ns + k)) || !wordOk(2u * (ns + k) + 1u)) return false;
-  }
-  layout.singleCount = ns;
-  layout.blendCount = nb;
-  layout.triangles = WalkCommands(chunk, layout.commandAt, [](uint16_t, uint32_t, uint64_t) {});
-  return true;
-}
-
 bool DatMatchesSlot(const uint8_t* dat, uint32_t size, const CMODEL_SLOT& slot) {
   CDAT_CHUNK_WALKER walker(dat, size);
   CDAT_CHUNK chunk;
   size_t mesh = 0;
   while (walker.Next(chunk)) {
     if (chunk.type != CHUNK_TYPE_MESH) continue;
-    CDAT_MESH_LAYOUT layout;
-    if (!ReadMeshLayout(chunk, layout)) continue;
+    CMESH_HEADER header;
+    if (!ReadMeshHeader(chunk, header)) continue;
     if (mesh >= slot.meshes.size()) return false;
     const CMESH& m = slot.meshes[mesh];
-    if (m.singleVertices.size() != layout.singleCount ||
-        m.blendVertices.size() != layout.blendCount || SlotMeshTriangles(m) != layout.triangles)
+    if (m.singleVertices.size() != header.singleCount ||
+        m.blendVertices.size() != header.blendCount ||
+        SlotMeshTriangles(m) != MeshCommandTriangles(chunk, header.commandAt))
       return false;
     ++mesh;
   }
@@ -410,34 +349,35 @@ void ApplyMqoToDat(std::vector<uint8_t>& dat, const CVERTEX_OFFSETS& offsets,
     // The walker hands out read-only chunks; this one lies inside our own buffer.
     uint8_t* const s = bytes + chunk.offset;
     if (chunk.type == CHUNK_TYPE_TEXTURE) {
-      uint32_t width = 0, height = 0;
-      if (!IsSlotTexture(chunk, width, height)) continue;
+      // The texture entries of the slot are numbered t in base + t + ".dds".
+      CTEXTURE_HEADER header;
+      if (!ReadTextureHeader(chunk, header)) continue;
       const uint32_t number = texture++;
       if (texture > MAX_SLOT_TEXTURES) continue;  // the slot keeps no more
-      if (ReadU32LE(s + 73) != DAT_FORMAT_DXT3 || width % 4 != 0 || height % 4 != 0) continue;
-      const uint64_t size = static_cast<uint64_t>(width / 4) * (height / 4) * DXT3_BLOCK_BYTES;
-      if (!chunk.Has(85, size) || textures == nullptr) continue;
+      const uint32_t width = header.width, height = header.height;
+      if (!header.Dxt3() || width % 4 != 0 || height % 4 != 0) continue;
+      const uint64_t size = header.rowBytes * header.rows;
+      if (!header.imageInChunk || textures == nullptr) continue;
       if (textures->ReadDxt3Blocks(basePath + IntToString(static_cast<int32_t>(number), 0) +
                                        ".dds",
-                                   width, height, s + 85, static_cast<uint32_t>(size)))
+                                   width, height, s + TEXTURE_BLOCKS_AT,
+                                   static_cast<uint32_t>(size)))
         ++counts.textures;
       continue;
     }
     if (chunk.type != CHUNK_TYPE_MESH) continue;
-    CDAT_MESH_LAYOUT layout;
-    if (!ReadMeshLayout(chunk, layout)) continue;
+    CMESH_HEADER mesh;
+    if (!ReadMeshHeader(chunk, mesh)) continue;
 
     // Vertices at the running indices; vertices beyond the arrays keep their positions.
-    const uint32_t singleStride = layout.normals ? 24 : 12;
-    const uint32_t blendStride = layout.normals ? 56 : 32;
-    uint8_t* v = s + layout.vertexAt;
-    for (uint32_t k = 0; k < layout.singleCount; ++k, v += singleStride) {
+    uint8_t* v = s + mesh.vertexAt;
+    for (uint32_t k = 0; k < mesh.singleCount; ++k, v += mesh.SingleStride()) {
       const size_t i = singleIndex + k;
       if (i >= offsets.single.size() || IsUnit(offsets.single[i])) continue;
       AddOffset(v, 4, offsets.single[i]);
       ++counts.vertices;
     }
-    for (uint32_t k = 0; k < layout.blendCount; ++k, v += blendStride) {
+    for (uint32_t k = 0; k < mesh.blendCount; ++k, v += mesh.BlendStride()) {
       const size_t i = blendIndex + k;
       if (i >= offsets.first.size() || i >= offsets.second.size()) continue;
       if (IsUnit(offsets.first[i]) && IsUnit(offsets.second[i])) continue;
@@ -446,31 +386,30 @@ void ApplyMqoToDat(std::vector<uint8_t>& dat, const CVERTEX_OFFSETS& offsets,
       AddOffset(v + 4, 8, offsets.second[i]);
       ++counts.vertices;
     }
-    singleIndex += layout.singleCount;
-    blendIndex += layout.blendCount;
+    singleIndex += mesh.singleCount;
+    blendIndex += mesh.blendCount;
 
-    // Texture coordinates, face by face in triangle order.
-    WalkCommands(chunk, layout.commandAt, [&](uint16_t code, uint32_t n, uint64_t pos) {
-      uint8_t* r = s + pos + 4;
-      if (code == MESH_COMMAND_TRIANGLES) {
+    // Texture coordinates, face by face in triangle order. A stored vertex of a strip takes
+    // the coordinates of the triangle that brings it in: vertices 0 to 2 those of triangle 0,
+    // vertex j + 2 those of triangle j.
+    CMESH_COMMAND_WALKER commands(chunk, mesh.commandAt);
+    CMESH_COMMAND command;
+    while (commands.Next(command)) {
+      uint8_t* c = s + command.position;
+      const uint32_t n = command.count;
+      if (command.code == MESH_COMMAND_TRIANGLES) {
         for (uint32_t j = 0; j < n && face < faces.size(); ++j, ++face)
-          for (int k = 0; k < 6; ++k)
-            counts.uvs += UpdateUv(r + 30u * j + 6 + 4 * k, faces[face].uv[k]) ? 1 : 0;
-        return;
+          for (int k = 0; k < 3; ++k)
+            counts.uvs += UpdateUvPair(c + TriangleUvAt(j, k), faces[face].uv + 2 * k);
+      } else if (command.code == MESH_COMMAND_STRIP) {
+        for (uint32_t j = 0; j < n && face < faces.size(); ++j, ++face)
+          for (int k = 0; k < 3; ++k) {
+            const uint32_t vertex = StripCorner(j, k);
+            if (j == 0 || vertex == j + 2)
+              counts.uvs += UpdateUvPair(c + StripUvAt(vertex), faces[face].uv + 2 * k);
+          }
       }
-      // Strip: the first record is triangle 0; record j (from 1) adds the corner of triangle
-      // j, its third corner when j is even and its second when j is odd. A strip of no
-      // triangles made no triangle, so it takes no face.
-      if (n == 0 || face >= faces.size()) return;
-      for (int k = 0; k < 6; ++k) counts.uvs += UpdateUv(r + 6 + 4 * k, faces[face].uv[k]) ? 1 : 0;
-      ++face;
-      for (uint32_t j = 1; j < n && face < faces.size(); ++j, ++face) {
-        uint8_t* e = r + 30 + 10u * (j - 1);
-        const int corner = (j & 1) ? 1 : 2;
-        counts.uvs += UpdateUv(e + 2, faces[face].uv[2 * corner]) ? 1 : 0;
-        counts.uvs += UpdateUv(e + 6, faces[face].uv[2 * corner + 1]) ? 1 : 0;
-      }
-    });
+    }
   }
 }
 

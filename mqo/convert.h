@@ -48,17 +48,6 @@ CMQO_OBJECT_COUNTS CountMqoObjects(const std::vector<std::string>& lines);
 // ReadMcdVertexRecords), from line 12 to "[END]" or the end.
 std::vector<uint32_t> CountMcdRecordGroups(const std::vector<std::string>& lines);
 
-// A mesh chunk as the slot loader accepts it; chunks it steps over give false.
-struct CDAT_MESH_LAYOUT {
-  bool normals = false;
-  uint64_t vertexAt = 0;   // chunk offset of the vertex data
-  uint64_t commandAt = 0;  // chunk offset of the command list
-  uint32_t singleCount = 0;
-  uint32_t blendCount = 0;
-  uint32_t triangles = 0;  // triangles of its lists and strips, as the loader makes them
-};
-bool ReadMeshLayout(const CDAT_CHUNK& chunk, CDAT_MESH_LAYOUT& layout);
-
 // True when the DAT's accepted mesh chunks are the slot's meshes (same count, same vertex and
 // triangle counts), and the documents have one vertex group and one face list per mesh with
 // the mesh's triangle count of faces and as many vertex lines as records in each object.

@@ -9,6 +9,7 @@
 #include "app/common.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
+#include "model/mesh_records.h"
 #include "model_fixtures.h"
 #include "mqo/convert.h"
 #include "mqo/mqo_export.h"
@@ -272,8 +273,8 @@ TEST_F(MqoConvert, MovedVertexReachesTheDatAndExportsBackWhereItWasPut) {
   CDAT_CHUNK chunk;
   std::vector<std::pair<size_t, size_t>> positions;  // [from, to) of position floats
   while (walker.Next(chunk)) {
-    CDAT_MESH_LAYOUT layout;
-    if (chunk.type != CHUNK_TYPE_MESH || !ReadMeshLayout(chunk, layout)) continue;
+    CMESH_HEADER layout;
+    if (chunk.type != CHUNK_TYPE_MESH || !ReadMeshHeader(chunk, layout)) continue;
     size_t v = chunk.offset + size_t(layout.vertexAt);
     for (uint32_t k = 0; k < layout.singleCount; ++k, v += layout.normals ? 24 : 12)
       positions.push_back({v, v + 12});
@@ -614,9 +615,9 @@ class WeldFixture {
     const Bytes now = Now();
     CDAT_CHUNK_WALKER walker(now.data(), uint32_t(now.size()));
     CDAT_CHUNK chunk;
-    CDAT_MESH_LAYOUT layout;
+    CMESH_HEADER layout;
     while (walker.Next(chunk))
-      if (chunk.type == CHUNK_TYPE_MESH && ReadMeshLayout(chunk, layout)) break;
+      if (chunk.type == CHUNK_TYPE_MESH && ReadMeshHeader(chunk, layout)) break;
     const uint8_t* p = chunk.start + layout.vertexAt + (layout.normals ? 24 : 12) * k;
     return D3DXVECTOR3(ReadF32LE(p), ReadF32LE(p + 4), ReadF32LE(p + 8));
   }
