@@ -109,6 +109,29 @@ bool ReadTextureHeader(const CDAT_CHUNK& chunk, CTEXTURE_HEADER& header) {
   return true;
 }
 
+void ReadTextureImage(const CDAT_CHUNK& chunk, const CTEXTURE_HEADER& header, uint8_t* bits,
+                      int32_t pitch) {
+  const uint8_t* s = chunk.start;
+  if (header.Dxt3() || header.Dxt1()) {
+    const uint8_t* src = s + TEXTURE_BLOCKS_AT;
+    for (uint32_t r = 0; r < header.rows; ++r)
+      std::memcpy(bits + static_cast<size_t>(pitch) * r, src + header.rowBytes * r,
+                  static_cast<size_t>(header.rowBytes));
+    return;
+  }
+  const uint32_t width = header.width;
+  const uint32_t height = header.height;
+  const uint8_t* palette = s + TEXTURE_PALETTE_AT;
+  const uint8_t* indices = s + TEXTURE_INDICES_AT;
+  // Stored rows run from the bottom of the image up.
+  for (uint32_t y = 0; y < height; ++y) {
+    uint8_t* dst = bits + static_cast<size_t>(pitch) * (height - 1 - y);
+    const uint8_t* row = indices + static_cast<size_t>(y) * width;
+    for (uint32_t x = 0; x < width; ++x)
+      std::memcpy(dst + 4u * x, palette + 4u * row[x], 4);  // 0xAARRGGBB, LE
+  }
+}
+
 bool ReadMeshHeader(const CDAT_CHUNK& chunk, CMESH_HEADER& header) {
   header = CMESH_HEADER();
   if (!chunk.Has(0, 50)) return false;  // header through the vertex-data offset

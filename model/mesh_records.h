@@ -47,6 +47,12 @@ struct CTEXTURE_HEADER {
 // with its name even when the image does not lie in the chunk. False changes nothing else.
 bool ReadTextureHeader(const CDAT_CHUNK& chunk, CTEXTURE_HEADER& header);
 
+// Copies the image of a texture whose image lies in the chunk into a level of `header.rows`
+// rows `pitch` bytes apart (pitch at least header.rowBytes): DXT blocks as stored, a palette
+// image as 0xAARRGGBB texels, top row first.
+void ReadTextureImage(const CDAT_CHUNK& chunk, const CTEXTURE_HEADER& header, uint8_t* bits,
+                      int32_t pitch);
+
 // ---------------------------------------------------------------------------------------------
 // Mesh chunk header: flags at byte 18 (bit 7: the mesh has a bone table; low 7 bits 0: vertices
 // store normals), the mesh kind at 19, the mirror word at 20, and five block offsets in 16-bit

@@ -215,48 +215,25 @@ void CMODEL_SLOT::LoadTextureChunk(const CDAT_CHUNK& chunk) {
   CTEXTURE_HEADER header;
   if (!ReadTextureHeader(chunk, header)) return;
   if (textures.size() >= MAX_SLOT_TEXTURES) return;  // beyond what a part can address
-  const uint8_t* s = chunk.start;
-  const uint32_t width = header.width;
-  const uint32_t height = header.height;
 
   CTEXTURE_ENTRY entry;
   std::memcpy(entry.name, header.name, sizeof entry.name);
   entry.texture = nullptr;
 
   CTEXTURE_FACTORY* factory = owner != nullptr ? owner->GetTextureFactory() : nullptr;
-  const bool dxt3 = header.Dxt3();
-  const bool dxt1 = header.Dxt1();
-  const uint64_t rowBytes = header.rowBytes;  // bytes of one row of the level as we write it
-  const uint32_t rows = header.rows;
-
   // The image must lie in the chunk; otherwise the entry keeps its name and holds no texture.
   if (header.imageInChunk && factory != nullptr) {
     IDirect3DTexture8* texture = nullptr;
-    const uint32_t d3dFormat =
-        dxt3 ? TEXTURE_FORMAT_DXT3 : (dxt1 ? TEXTURE_FORMAT_DXT1 : TEXTURE_FORMAT_A8R8G8B8);
-    if (factory->CreateTexture(width, height, d3dFormat, &texture) >= 0 && texture != nullptr) {
+    const uint32_t d3dFormat = header.Dxt3() ? TEXTURE_FORMAT_DXT3
+                               : (header.Dxt1() ? TEXTURE_FORMAT_DXT1 : TEXTURE_FORMAT_A8R8G8B8);
+    if (factory->CreateTexture(header.width, header.height, d3dFormat, &texture) >= 0 &&
+        texture != nullptr) {
       uint8_t* bits = nullptr;
       int32_t pitch = 0;
       if (factory->LockLevel0(texture, &bits, &pitch)) {
-        const bool fits = bits != nullptr && pitch > 0 && static_cast<uint64_t>(pitch) >= rowBytes;
-        if (fits) {
-          if (dxt3 || dxt1) {
-            const uint8_t* src = s + TEXTURE_BLOCKS_AT;
-            for (uint32_t r = 0; r < rows; ++r)
-              std::memcpy(bits + static_cast<size_t>(pitch) * r, src + rowBytes * r,
-                          static_cast<size_t>(rowBytes));
-          } else {
-            const uint8_t* palette = s + TEXTURE_PALETTE_AT;
-            const uint8_t* indices = s + TEXTURE_INDICES_AT;
-            // Stored rows run from the bottom of the image up.
-            for (uint32_t y = 0; y < height; ++y) {
-              uint8_t* dst = bits + static_cast<size_t>(pitch) * (height - 1 - y);
-              const uint8_t* row = indices + static_cast<size_t>(y) * width;
-              for (uint32_t x = 0; x < width; ++x)
-                std::memcpy(dst + 4u * x, palette + 4u * row[x], 4);  // 0xAARRGGBB, LE
-            }
-          }
-        }
+        const bool fits =
+            bits != nullptr && pitch > 0 && static_cast<uint64_t>(pitch) >= header.rowBytes;
+        if (fits) ReadTextureImage(chunk, header, bits, pitch);
         factory->UnlockLevel0(texture);
         if (fits)
           entry.texture = texture;
