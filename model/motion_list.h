@@ -1,4 +1,4 @@
-// Motion DAT choice by race and equipment, and the motion chunk layout.
+// Motion DAT choice by race and equipment, and the motion list built from their chunks.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,6 @@
 struct CDAT_CHUNK;
 class CCHARACTER_MODEL;
 struct CMOTION_ENTRY;
-struct CMOTION_KEY;
 
 // The motion count is 16-bit: a build stops collecting at this many motions.
 static const uint32_t MOTION_LIST_LIMIT = 65535;
@@ -54,12 +53,3 @@ std::string ChunkNameText(const CDAT_CHUNK& chunk);
 bool CollectMotionEntries(const uint8_t* bytes, uint32_t size, uint8_t category, uint8_t romSet,
                           const std::string& folder, const std::string& file,
                           int32_t& runningNumber, std::vector<CMOTION_ENTRY>& motions);
-
-// Whether `tracks` track records from `trackOffset` lie inside the file and every value that
-// their indices address for frames 0 .. frames - 1 does too.
-bool MotionTracksInside(const uint8_t* bytes, uint32_t size, int64_t trackOffset,
-                        uint32_t tracks, uint32_t frames);
-
-// The key of track `track` at frame `frame`; the track must have passed MotionTracksInside.
-void ReadMotionKey(const uint8_t* bytes, int64_t trackOffset, uint32_t track, uint32_t frame,
-                   CMOTION_KEY& key);
