@@ -16,8 +16,6 @@ void CCHARACTER_MODEL::Initialize(CMODEL_HOST* newOwner) {
 void CCHARACTER_MODEL::ResetModel(uint8_t withMotions) {
   for (CMODEL_SLOT& slot : slots) slot.Clear();
   bones.clear();
-  boneCache = nullptr;
-  boneCount = 0;
   mainWeaponType = 0;
   mainWeaponType2 = 0;
   subWeaponFlag = 0;
@@ -25,8 +23,6 @@ void CCHARACTER_MODEL::ResetModel(uint8_t withMotions) {
   bodyVariant = 0;
   if (withMotions != 0) {
     motions.clear();
-    motionCache = nullptr;
-    motionCount = 0;
     SetNoMotion();
     currentFrame = 0.0f;
   }
@@ -50,16 +46,12 @@ bool CCHARACTER_MODEL::IsSlotEmpty(uint8_t slot) const {
 void CCHARACTER_MODEL::AddBone(const CBONE& bone) { bones.push_back(bone); }
 
 void CCHARACTER_MODEL::FinishSkeleton() {
-  boneCache = bones.empty() ? nullptr : bones.data();
-  boneCount = static_cast<int32_t>(bones.size());
   float highest = -1000.0f;
   float lowest = 1000.0f;
-  for (int32_t i = 0; i < boneCount; ++i) {
-    CBONE& bone = boneCache[i];
+  for (CBONE& bone : bones) {
     // Parent 0 is the root and is not chained; a parent outside the skeleton counts as root.
-    if (bone.parent != 0 && bone.parent < boneCount)
-      D3DXMatrixMultiply(&bone.worldMatrix, &bone.worldMatrix,
-                         &boneCache[bone.parent].worldMatrix);
+    if (bone.parent != 0 && bone.parent < bones.size())
+      D3DXMatrixMultiply(&bone.worldMatrix, &bone.worldMatrix, &bones[bone.parent].worldMatrix);
     const float y = bone.worldMatrix._42;
     if (y > highest) highest = y;
     if (y < lowest) lowest = y;
@@ -80,10 +72,8 @@ bool CCHARACTER_MODEL::LoadSlot(uint8_t slot, const CDAT_ITEM& item, uint8_t res
 
 void CCHARACTER_MODEL::SetNoMotion() {
   keys.clear();
-  keyCache = nullptr;
   frameCount = 0;
   tracksPerFrame = 0;
   motionSpeed = 0.0f;
 }
 
-void CCHARACTER_MODEL::RefreshKeyCache() { keyCache = keys.empty() ? nullptr : keys.data(); }

@@ -80,43 +80,33 @@ class CMESH_PART {
   // Hide class from byte 13 of the material block, specular from the float at byte 40.
   CMESH_PART(uint8_t textureIndex, const uint8_t materialBlock[44]);
 
-  // Points the part at its mesh's vertex arrays and refreshes the triangle and corner caches.
-  void CacheArrays(const CVERTEX_SINGLE* singles, int32_t singleCount,
-                   const CVERTEX_BLEND* blends, int32_t blendCount);
+  int32_t TriangleCount() const { return static_cast<int32_t>(triangles.size()); }
+  // Fills corners from the triangles, for a mesh of the given vertex counts.
+  void IndexCorners(int32_t singleCount, int32_t blendCount);
 
   uint8_t texIndex;
   uint8_t hideClass;
   uint8_t specular;
-  const CVERTEX_SINGLE* singleVertices = nullptr;
-  const CVERTEX_BLEND* blendVertices = nullptr;
-  // Element counts of the two vertex arrays, so every reader can check an index.
-  int32_t singleVertexCount = 0;
-  int32_t blendVertexCount = 0;
   std::vector<CTRIANGLE> triangles;
-  const CTRIANGLE* triangleCache = nullptr;
-  int32_t triangleCount = 0;
   // Per triangle corner, in triangle order, its vertex in the mesh's skinned vertices (see
-  // CSKINNED_VERTEX): single-bone vertex i at i, two-bone vertex j at singleVertexCount + j,
-  // and a corner that names no vertex at singleVertexCount + blendVertexCount. Refreshed by
-  // CacheArrays.
+  // CSKINNED_VERTEX): single-bone vertex i at i, two-bone vertex j at single count + j, and a
+  // corner that names no vertex at single count + blend count. Filled by CMESH::IndexCorners.
   std::vector<uint32_t> corners;
-  const uint32_t* cornerCache = nullptr;
 };
 
 class CMESH {
  public:
-  void CacheArrays();
+  int32_t SingleCount() const { return static_cast<int32_t>(singleVertices.size()); }
+  int32_t BlendCount() const { return static_cast<int32_t>(blendVertices.size()); }
+  int32_t PartCount() const { return static_cast<int32_t>(parts.size()); }
+  // Indexes every part's corners against this mesh's vertices; done once its vertices and
+  // triangles are read.
+  void IndexCorners();
 
   uint8_t mirror = 0;  // drawn a second time through the mirror bones and axes
   std::vector<CVERTEX_SINGLE> singleVertices;
-  const CVERTEX_SINGLE* singleCache = nullptr;
-  int32_t singleCount = 0;
   std::vector<CVERTEX_BLEND> blendVertices;
-  const CVERTEX_BLEND* blendCache = nullptr;
-  int32_t blendCount = 0;
   std::vector<CMESH_PART> parts;
-  CMESH_PART* partCache = nullptr;
-  int32_t partCount = 0;
 };
 
 struct CBONE {
@@ -206,7 +196,10 @@ class CMODEL_SLOT {
   void Attach(CMODEL_HOST* newOwner, uint8_t newIndex, CCHARACTER_MODEL* newModel);
   // Releases the held textures and empties the slot.
   void Clear();
-  void RefreshCaches();
+  // Indexes the corners of every mesh (CMESH::IndexCorners); done at the end of a load.
+  void IndexCorners();
+  int32_t TextureCount() const { return static_cast<int32_t>(textures.size()); }
+  int32_t MeshCount() const { return static_cast<int32_t>(meshes.size()); }
   // True unless some mesh has at least one part.
   bool IsEmpty() const;
   // Reads the item's DAT into this slot; false (slot unchanged) when it cannot be found or read.
@@ -221,11 +214,7 @@ class CMODEL_SLOT {
   std::string folder;
   std::string file;
   std::vector<CTEXTURE_ENTRY> textures;
-  CTEXTURE_ENTRY* textureCache = nullptr;
-  int32_t textureCount = 0;
   std::vector<CMESH> meshes;
-  CMESH* meshCache = nullptr;
-  int32_t meshCount = 0;
 
  private:
   void LoadTextureChunk(const CDAT_CHUNK& chunk);
@@ -259,12 +248,15 @@ class CCHARACTER_MODEL {
   std::string GetFrameDisplayText() const;  // "frame:last frame"
   // The state "no motion": empty key table, frame count, tracks per frame and speed 0.
   void SetNoMotion();
-  void RefreshKeyCache();
+  int32_t BoneCount() const { return static_cast<int32_t>(bones.size()); }
+  // The motion list holds at most MOTION_LIST_LIMIT (65535) motions.
+  uint16_t MotionCount() const { return static_cast<uint16_t>(motions.size()); }
 
   // Hide rules, skinning and drawing.
   bool IsPartHidden(uint8_t slot, const CMESH_PART& part) const;
-  void SkinMeshPart(CRENDER_VERTEX* out, const CMESH_PART& part, uint8_t mirrored,
-                    uint8_t wireframe) const;
+  // The corners of one part of the mesh, skinned: 3 x its triangle count vertices into out.
+  void SkinMeshPart(CRENDER_VERTEX* out, const CMESH& mesh, const CMESH_PART& part,
+                    uint8_t mirrored, uint8_t wireframe) const;
   // Every vertex of a mesh skinned once for one pass, into out[0] .. out[single + blend
   // count]: the single-bone vertices, the two-bone vertices, then the point of a corner that
   // names no vertex (the centre offset, normal 0). Each holds exactly what SkinMeshPart gives
@@ -289,19 +281,14 @@ class CCHARACTER_MODEL {
   CMODEL_HOST* owner = nullptr;
   CMODEL_SLOT slots[MODEL_SLOT_COUNT];
   std::vector<CBONE> bones;
-  CBONE* boneCache = nullptr;
-  std::vector<CMOTION_ENTRY> motions;
-  CMOTION_ENTRY* motionCache = nullptr;
+  std::vector<CMOTION_ENTRY> motions;  // empty after a failed build
   uint8_t motionsSorted = 0;
   std::vector<CMOTION_KEY> keys;  // frame-major: tracksPerFrame x frame + track
-  CMOTION_KEY* keyCache = nullptr;
   int32_t tracksPerFrame = 0;
   float motionSpeed = 0.0f;
   float currentFrame = 0.0f;
   int32_t frameCount = 0;
   D3DXVECTOR3 centerOffset;
-  int32_t boneCount = 0;
-  uint16_t motionCount = 0;
   uint8_t mainWeaponType = 0;
   uint8_t mainWeaponType2 = 0;
   uint8_t subWeaponFlag = 0;

@@ -42,14 +42,7 @@ CMESH_PART::CMESH_PART(uint8_t textureIndex, const uint8_t materialBlock[44])
       hideClass(materialBlock[13]),
       specular(ReadF32LE(materialBlock + 40) != 0.0f ? 1 : 0) {}
 
-void CMESH_PART::CacheArrays(const CVERTEX_SINGLE* singles, int32_t singleCount,
-                             const CVERTEX_BLEND* blends, int32_t blendCount) {
-  singleVertices = singles;
-  blendVertices = blends;
-  singleVertexCount = singleCount;
-  blendVertexCount = blendCount;
-  triangleCache = triangles.empty() ? nullptr : triangles.data();
-  triangleCount = static_cast<int32_t>(triangles.size());
+void CMESH_PART::IndexCorners(int32_t singleCount, int32_t blendCount) {
   const uint32_t none = static_cast<uint32_t>(singleCount) + static_cast<uint32_t>(blendCount);
   corners.resize(3 * triangles.size());
   for (size_t c = 0; c < corners.size(); ++c) {
@@ -60,17 +53,10 @@ void CMESH_PART::CacheArrays(const CVERTEX_SINGLE* singles, int32_t singleCount,
     else
       corners[c] = static_cast<int32_t>(blend) < blendCount ? static_cast<uint32_t>(singleCount) + blend : none;
   }
-  cornerCache = corners.empty() ? nullptr : corners.data();
 }
 
-void CMESH::CacheArrays() {
-  singleCache = singleVertices.empty() ? nullptr : singleVertices.data();
-  singleCount = static_cast<int32_t>(singleVertices.size());
-  blendCache = blendVertices.empty() ? nullptr : blendVertices.data();
-  blendCount = static_cast<int32_t>(blendVertices.size());
-  partCache = parts.empty() ? nullptr : parts.data();
-  partCount = static_cast<int32_t>(parts.size());
-  for (CMESH_PART& part : parts) part.CacheArrays(singleCache, singleCount, blendCache, blendCount);
+void CMESH::IndexCorners() {
+  for (CMESH_PART& part : parts) part.IndexCorners(SingleCount(), BlendCount());
 }
 
 CMODEL_SLOT::CMODEL_SLOT() { Clear(); }
@@ -98,18 +84,10 @@ void CMODEL_SLOT::Clear() {
   ReleaseTextures();
   textures.clear();
   meshes.clear();
-  textureCache = nullptr;
-  textureCount = 0;
-  meshCache = nullptr;
-  meshCount = 0;
 }
 
-void CMODEL_SLOT::RefreshCaches() {
-  textureCache = textures.empty() ? nullptr : textures.data();
-  textureCount = static_cast<int32_t>(textures.size());
-  meshCache = meshes.empty() ? nullptr : meshes.data();
-  meshCount = static_cast<int32_t>(meshes.size());
-  for (CMESH& mesh : meshes) mesh.CacheArrays();
+void CMODEL_SLOT::IndexCorners() {
+  for (CMESH& mesh : meshes) mesh.IndexCorners();
 }
 
 bool CMODEL_SLOT::IsEmpty() const {
@@ -188,7 +166,7 @@ void CMODEL_SLOT::LoadDatBytes(const uint8_t* bytes, uint32_t size, uint8_t rese
   }
 
   if (index == SLOT_MODEL && model != nullptr) model->FinishSkeleton();
-  RefreshCaches();
+  IndexCorners();
 }
 
 void CMODEL_SLOT::LoadItemAttributes(const CDAT_CHUNK& chunk) {

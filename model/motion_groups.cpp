@@ -137,9 +137,8 @@ void MakeMotionGroups(const CMOTION_ENTRY* motions, int32_t count,
 
 void CCHARACTER_MODEL::BuildMotionGroups(std::vector<CMOTION_GROUP>& groups) {
     groups.clear();
-    // Only the counted entries are valid: a failed build leaves motionCount 0.
-    int32_t count = motionCache != nullptr ? int32_t(motionCount) : 0;
-    if (count > int32_t(motions.size())) count = int32_t(motions.size());
+    // A failed build leaves the list empty.
+    const int32_t count = int32_t(motions.size());
     if (!motionsSorted) {
         // The entries hold texts, so they are sorted by moving values, not bytes. The running
         // number makes the names of one build distinct, so the order is the same as qsort's.

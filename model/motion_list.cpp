@@ -155,8 +155,6 @@ void CCHARACTER_MODEL::AddMotionDat(std::vector<CDAT_ITEM>& list, int32_t n) {
 
 bool CCHARACTER_MODEL::BuildMotionList(const CDAT_ITEM& item, uint8_t byRace) {
     motions.clear();
-    motionCache = nullptr;
-    motionCount = 0;
     if (owner == nullptr) return false;
 
     CMOTION_ATTRIBUTES attributes;
@@ -181,7 +179,10 @@ bool CCHARACTER_MODEL::BuildMotionList(const CDAT_ITEM& item, uint8_t byRace) {
             uint32_t size = 0;
             // The model's own DAT (byRace 0) was just loaded into slot 0, whose load has said
             // already when its row names no file.
-            if (!ReadItemDat(*owner, dat, bytes, size, byRace != 0)) return false;
+            if (!ReadItemDat(*owner, dat, bytes, size, byRace != 0)) {
+                motions.clear();
+                return false;
+            }
             if (full) continue;
             if (!CollectMotionEntries(bytes.data(), size, uint8_t(p), dat.romSet, dat.folder,
                                       dat.file, runningNumber, motions)) {
@@ -191,8 +192,6 @@ bool CCHARACTER_MODEL::BuildMotionList(const CDAT_ITEM& item, uint8_t byRace) {
         }
     }
 
-    motionCache = motions.empty() ? nullptr : motions.data();
-    motionCount = uint16_t(motions.size());
     motionsSorted = 0;
     return true;
 }

@@ -57,15 +57,14 @@ bool CCHARACTER_MODEL::CombineMotions(const std::vector<int32_t>& indices) {
 
     // Every index must name a motion of the current list; a failed build leaves none.
     for (int32_t index : indices)
-        if (index < 0 || index >= int32_t(motionCount) || motionCache == nullptr ||
-            size_t(index) >= motions.size())
+        if (index < 0 || size_t(index) >= motions.size())
             return false;
 
-    uint32_t frames = motionCache[indices[0]].frames;
-    float speed = motionCache[indices[0]].speed;
+    uint32_t frames = motions[indices[0]].frames;
+    float speed = motions[indices[0]].speed;
     uint64_t tracks = 0;
     for (int32_t index : indices) {
-        const CMOTION_ENTRY& e = motionCache[index];
+        const CMOTION_ENTRY& e = motions[index];
         tracks += e.tracks;
         frames = std::min<uint32_t>(frames, e.frames);
         speed = std::min(speed, e.speed);
@@ -87,7 +86,7 @@ bool CCHARACTER_MODEL::CombineMotions(const std::vector<int32_t>& indices) {
     bool holding = false;
     uint32_t base = 0;
     for (int32_t index : indices) {
-        const CMOTION_ENTRY& e = motionCache[index];
+        const CMOTION_ENTRY& e = motions[index];
         CDAT_ITEM dat;
         dat.romSet = e.romSet;
         dat.folder = e.folder;
@@ -115,7 +114,6 @@ bool CCHARACTER_MODEL::CombineMotions(const std::vector<int32_t>& indices) {
     }
 
     keys.swap(table);
-    RefreshKeyCache();
     frameCount = int32_t(frames);
     tracksPerFrame = int32_t(tracks);
     motionSpeed = speed;
@@ -202,7 +200,6 @@ bool CCHARACTER_MODEL::LoadMotionSequence(const CDAT_ITEM& item) {
     }
 
     keys.swap(table);
-    RefreshKeyCache();
     tracksPerFrame = int32_t(tracks);
     frameCount = int32_t(frames);
     motionSpeed = chunks[2 * usedPairs - 1].speed;

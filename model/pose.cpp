@@ -63,12 +63,12 @@ void CCHARACTER_MODEL::StepFrame(int32_t n) {
 }
 
 void CCHARACTER_MODEL::ComputePose() {
-  CBONE* const bone = boneCache;
-  const int32_t count = boneCount;
+  CBONE* const bone = bones.data();
+  const int32_t count = BoneCount();
   for (int32_t j = 0; j < count; ++j) bone[j].worldMatrix = bone[j].localMatrix;
 
   // Keys are read only when the table holds every key of the frames it claims.
-  const bool playable = tracksPerFrame > 0 && frameCount > 0 && keyCache != nullptr &&
+  const bool playable = tracksPerFrame > 0 && frameCount > 0 && !keys.empty() &&
                         static_cast<uint64_t>(tracksPerFrame) * static_cast<uint64_t>(frameCount) <=
                             keys.size();
   if (playable && count > 0) {
@@ -80,12 +80,13 @@ void CCHARACTER_MODEL::ComputePose() {
     }
     if (i >= frameCount) i %= frameCount;  // a frame left beyond a shorter motion while paused
     const int64_t tracks = tracksPerFrame;
+    const CMOTION_KEY* const key = keys.data();
     const float s = 1.0f - t;
     for (int64_t k = 0; k < tracks; ++k) {
       const int64_t a = tracks * i + k;
       const int64_t b = (i == frameCount - 1) ? k : a + tracks;
-      const CMOTION_KEY& ka = keyCache[a];
-      const CMOTION_KEY& kb = keyCache[b];
+      const CMOTION_KEY& ka = key[a];
+      const CMOTION_KEY& kb = key[b];
       if (ka.bone >= count) continue;  // names no bone of this skeleton
       D3DXMATRIX& world = bone[ka.bone].worldMatrix;
 

@@ -121,22 +121,28 @@ bool CCHARACTER_MODEL::IsPartHidden(uint8_t slot, const CMESH_PART& part) const 
   }
 }
 
-void CCHARACTER_MODEL::SkinMeshPart(CRENDER_VERTEX* out, const CMESH_PART& part,
-                                    uint8_t mirrored, uint8_t wireframe) const {
+void CCHARACTER_MODEL::SkinMeshPart(CRENDER_VERTEX* out, const CMESH& mesh,
+                                    const CMESH_PART& part, uint8_t mirrored,
+                                    uint8_t wireframe) const {
   const uint32_t color = wireframe != 0 ? WIREFRAME_COLOR : SOLID_COLOR;
-  const SKIN_CONTEXT ctx{boneCache, boneCount, centerOffset, mirrored != 0};
-  const CTRIANGLE* tri = part.triangleCache;
-  for (int32_t t = 0; t < part.triangleCount; ++t, ++tri) {
+  const SKIN_CONTEXT ctx{bones.data(), BoneCount(), centerOffset, mirrored != 0};
+  const CVERTEX_SINGLE* const singles = mesh.singleVertices.data();
+  const CVERTEX_BLEND* const blends = mesh.blendVertices.data();
+  const int32_t singleCount = mesh.SingleCount();
+  const int32_t blendCount = mesh.BlendCount();
+  const CTRIANGLE* tri = part.triangles.data();
+  const int32_t triangles = part.TriangleCount();
+  for (int32_t t = 0; t < triangles; ++t, ++tri) {
     for (int k = 0; k < 3; ++k) {
       CRENDER_VERTEX& v = out[3 * t + k];
       v.u = tri->uv[k][0];
       v.v = tri->uv[k][1];
       v.color = color;
       const uint16_t i = tri->indices[k];
-      if ((i & BLEND_VERTEX_FLAG) == 0 && i < part.singleVertexCount) {
-        SkinSingle(ctx, part.singleVertices[i], v.position, v.normal);
-      } else if ((i & BLEND_VERTEX_FLAG) != 0 && (i & 0x7FFF) < part.blendVertexCount) {
-        SkinBlend(ctx, part.blendVertices[i & 0x7FFF], v.position, v.normal);
+      if ((i & BLEND_VERTEX_FLAG) == 0 && i < singleCount) {
+        SkinSingle(ctx, singles[i], v.position, v.normal);
+      } else if ((i & BLEND_VERTEX_FLAG) != 0 && (i & 0x7FFF) < blendCount) {
+        SkinBlend(ctx, blends[i & 0x7FFF], v.position, v.normal);
       } else {  // names no vertex of the mesh: collapsed onto the centre
         v.position = ctx.center;
         v.normal = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
@@ -220,14 +226,16 @@ inline void StoreSkinned(__m128 p, __m128 n, __m128 center, __m128 color, CSKINN
 void CCHARACTER_MODEL::SkinMeshVertices(const CMESH& mesh, uint8_t mirrored, uint32_t color,
                                         CSKINNED_VERTEX* out) const {
   const bool mirror = mirrored != 0;
-  const int32_t singles = mesh.singleCount;
-  const int32_t blends = mesh.blendCount;
+  const int32_t singles = mesh.SingleCount();
+  const int32_t blends = mesh.BlendCount();
+  const CVERTEX_SINGLE* const single = mesh.singleVertices.data();
+  const CVERTEX_BLEND* const blend = mesh.blendVertices.data();
 #if defined(__SSE2__)
-  const CBONE_TABLE table(boneCache, boneCount);
+  const CBONE_TABLE table(bones.data(), BoneCount());
   const __m128 center = _mm_setr_ps(centerOffset.x, centerOffset.y, centerOffset.z, 0.0f);
   const __m128 colorLane = _mm_castsi128_ps(_mm_set_epi32(0, static_cast<int>(color), 0, 0));
   for (int32_t i = 0; i < singles; ++i) {
-    const CVERTEX_SINGLE& v = mesh.singleCache[i];
+    const CVERTEX_SINGLE& v = single[i];
     float p[3], n[3];
     ReflectCopy(mirror ? v.mirrorAxis : 0, &v.position.x, p);
     ReflectCopy(mirror ? v.mirrorAxis : 0, &v.normal.x, n);
@@ -237,7 +245,7 @@ void CCHARACTER_MODEL::SkinMeshVertices(const CMESH& mesh, uint8_t mirrored, uin
     StoreSkinned(pos, nrm, center, colorLane, out[i]);
   }
   for (int32_t i = 0; i < blends; ++i) {
-    const CVERTEX_BLEND& v = mesh.blendCache[i];
+    const CVERTEX_BLEND& v = blend[i];
     float p1[3], p2[3], n1[3], n2[3];
     ReflectCopy(mirror ? v.mirrorAxis1 : 0, &v.position1.x, p1);
     ReflectCopy(mirror ? v.mirrorAxis1 : 0, &v.normal1.x, n1);
@@ -254,15 +262,15 @@ void CCHARACTER_MODEL::SkinMeshVertices(const CMESH& mesh, uint8_t mirrored, uin
     StoreSkinned(_mm_add_ps(q1, q2), _mm_add_ps(a, e), center, colorLane, out[singles + i]);
   }
 #else
-  const SKIN_CONTEXT ctx{boneCache, boneCount, centerOffset, mirror};
+  const SKIN_CONTEXT ctx{bones.data(), BoneCount(), centerOffset, mirror};
   for (int32_t i = 0; i < singles; ++i) {
-    SkinSingle(ctx, mesh.singleCache[i], out[i].position, out[i].normal);
+    SkinSingle(ctx, single[i], out[i].position, out[i].normal);
     out[i].color = color;
     out[i].unused = 0;
   }
   for (int32_t i = 0; i < blends; ++i) {
     CSKINNED_VERTEX& o = out[singles + i];
-    SkinBlend(ctx, mesh.blendCache[i], o.position, o.normal);
+    SkinBlend(ctx, blend[i], o.position, o.normal);
     o.color = color;
     o.unused = 0;
   }
@@ -280,9 +288,10 @@ namespace {
 // The corners of a part from its pass's skinned vertices: no branch per corner, the 28 bytes
 // of position, normal and colour copied whole and the texture coordinates added.
 void GatherCorners(const CSKINNED_VERTEX* skinned, const CMESH_PART& part, CRENDER_VERTEX* out) {
-  const uint32_t* corner = part.cornerCache;
-  const CTRIANGLE* tri = part.triangleCache;
-  for (int32_t t = 0; t < part.triangleCount; ++t, ++tri) {
+  const uint32_t* corner = part.corners.data();
+  const CTRIANGLE* tri = part.triangles.data();
+  const int32_t triangles = part.TriangleCount();
+  for (int32_t t = 0; t < triangles; ++t, ++tri) {
     for (int k = 0; k < 3; ++k, ++out, ++corner) {
       const CSKINNED_VERTEX& s = skinned[*corner];
 #if defined(__SSE2__)
@@ -312,23 +321,21 @@ void CCHARACTER_MODEL::DrawParts(CMODEL_DRAW_TARGET& target) {
   for (uint8_t s = 0; s < MODEL_SLOT_COUNT; ++s) {
     const CMODEL_SLOT& slot = slots[s];
     int remembered = -1;  // no texture set for this slot yet
-    for (int32_t m = 0; m < slot.meshCount; ++m) {
-      const CMESH& mesh = slot.meshCache[m];
-      const size_t perPass = static_cast<size_t>(mesh.singleCount) + mesh.blendCount + 1;
+    for (const CMESH& mesh : slot.meshes) {
+      const size_t perPass = mesh.singleVertices.size() + mesh.blendVertices.size() + 1;
       bool skinned = false;
-      for (int32_t p = 0; p < mesh.partCount; ++p) {
-        const CMESH_PART& part = mesh.partCache[p];
+      for (const CMESH_PART& part : mesh.parts) {
         if (IsPartHidden(s, part)) continue;
         target.SetSpecular(part.specular != 0);
         if (!wireframe && part.texIndex != remembered) {
           remembered = part.texIndex;
           // A part that names no texture of its slot is drawn untextured.
-          IDirect3DTexture8* texture = part.texIndex < slot.textureCount
-                                           ? slot.textureCache[part.texIndex].texture
+          IDirect3DTexture8* texture = part.texIndex < slot.TextureCount()
+                                           ? slot.textures[part.texIndex].texture
                                            : nullptr;
           target.SetTexture(texture);
         }
-        const uint32_t triangles = static_cast<uint32_t>(part.triangleCount);
+        const uint32_t triangles = static_cast<uint32_t>(part.triangles.size());
         const uint32_t passes = mesh.mirror != 0 ? 2 : 1;
         const uint32_t n = passes * triangles;
         if (n == 0) continue;

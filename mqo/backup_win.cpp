@@ -158,8 +158,6 @@ INT_PTR CDLG_BACKUP::DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       for (size_t i = 0; i < entries.size(); ++i)
         SendMessageA(list, LB_INSERTSTRING, i,
                      reinterpret_cast<LPARAM>(entries[i].backupFileName.c_str()));
-      entryCache = entries.empty() ? nullptr : entries.data();
-      entryCount = static_cast<int32_t>(entries.size());
       return FALSE;
     }
     case WM_COMMAND:
@@ -172,8 +170,8 @@ INT_PTR CDLG_BACKUP::DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (id == IDC_BACKUP_LIST) {
     if (HIWORD(wParam) == LBN_SELCHANGE) {
       const LRESULT row = SendMessageA(list, LB_GETCURSEL, 0, 0);
-      if (row >= 0 && row < entryCount)
-        SetDlgItemTextA(dialog, IDC_BACKUP_PATH, entryCache[row].datPath.c_str());
+      if (row >= 0 && static_cast<size_t>(row) < entries.size())
+        SetDlgItemTextA(dialog, IDC_BACKUP_PATH, entries[row].datPath.c_str());
     }
     return FALSE;
   }
@@ -184,11 +182,11 @@ INT_PTR CDLG_BACKUP::DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (id != IDOK) return FALSE;
 
   const LRESULT row = SendMessageA(list, LB_GETCURSEL, 0, 0);
-  if (row < 0 || row >= entryCount) {
+  if (row < 0 || static_cast<size_t>(row) >= entries.size()) {
     EndDialog(dialog, 1);
     return TRUE;
   }
-  const CBACKUP_ENTRY entry = entryCache[row];
+  const CBACKUP_ENTRY entry = entries[row];
   if (MessageBoxA(dialog, (entry.datPath + RESTORE_CONFIRM_SUFFIX).c_str(), "Confirm",
                   MB_YESNO | MB_ICONINFORMATION) != IDYES)
     return FALSE;

@@ -58,6 +58,4 @@ class CDLG_BACKUP : public CDLG_OBJECT {
   INT_PTR DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   std::vector<CBACKUP_ENTRY> entries;  // one per list row, in row order
-  CBACKUP_ENTRY* entryCache = nullptr;
-  int32_t entryCount = 0;
 };

@@ -74,13 +74,13 @@ class CEXPORT_POSE {
  public:
   CEXPORT_POSE(CCHARACTER_MODEL& model, int32_t magnification, int32_t translation)
       : model_(model), center_(model.centerOffset) {
-    for (int32_t b = 0; b < model.boneCount; ++b) saved_.push_back(model.boneCache[b].worldMatrix);
+    for (int32_t b = 0; b < model.BoneCount(); ++b) saved_.push_back(model.bones[b].worldMatrix);
     model.centerOffset = D3DXVECTOR3(0.0f, 0.0f, 0.0f);
     TransformBonesForMqo(model, magnification, translation);
   }
   ~CEXPORT_POSE() {
-    for (int32_t b = 0; b < model_.boneCount && static_cast<size_t>(b) < saved_.size(); ++b)
-      model_.boneCache[b].worldMatrix = saved_[static_cast<size_t>(b)];
+    for (int32_t b = 0; b < model_.BoneCount() && static_cast<size_t>(b) < saved_.size(); ++b)
+      model_.bones[b].worldMatrix = saved_[static_cast<size_t>(b)];
     model_.centerOffset = center_;
   }
   CEXPORT_POSE(const CEXPORT_POSE&) = delete;
@@ -187,9 +187,9 @@ std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const 
   std::vector<uint8_t> unmoved(records.size(), 0);
   if (!IsMqoMagnification(magnification) || records.empty()) return unmoved;
   uint64_t singles = 0, blends = 0;
-  for (int32_t j = 0; j < slot.meshCount; ++j) {
-    singles += static_cast<uint64_t>(slot.meshCache[j].singleCount);
-    blends += static_cast<uint64_t>(slot.meshCache[j].blendCount);
+  for (int32_t j = 0; j < slot.MeshCount(); ++j) {
+    singles += static_cast<uint64_t>(slot.meshes[j].SingleCount());
+    blends += static_cast<uint64_t>(slot.meshes[j].BlendCount());
   }
   std::vector<CFIRST_CORNER> firstSingle(static_cast<size_t>(singles));
   std::vector<CFIRST_CORNER> firstBlend(static_cast<size_t>(blends));
@@ -200,20 +200,20 @@ std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const 
     std::vector<CRENDER_VERTEX> render;
     uint64_t corner = 0;
     size_t singleBase = 0, blendBase = 0;
-    for (int32_t j = 0; j < slot.meshCount; ++j) {
-      const CMESH& mesh = slot.meshCache[j];
-      for (int32_t p = 0; p < mesh.partCount; ++p) {
-        const CMESH_PART& part = mesh.partCache[p];
-        if (part.triangleCount <= 0) continue;
-        render.resize(3 * static_cast<size_t>(part.triangleCount));
-        model.SkinMeshPart(render.data(), part, 0, 0);
-        for (int32_t t = 0; t < part.triangleCount; ++t)
+    for (int32_t j = 0; j < slot.MeshCount(); ++j) {
+      const CMESH& mesh = slot.meshes[j];
+      for (int32_t p = 0; p < mesh.PartCount(); ++p) {
+        const CMESH_PART& part = mesh.parts[p];
+        if (part.TriangleCount() <= 0) continue;
+        render.resize(3 * static_cast<size_t>(part.TriangleCount()));
+        model.SkinMeshPart(render.data(), mesh, part, 0, 0);
+        for (int32_t t = 0; t < part.TriangleCount(); ++t)
           for (int k = 0; k < 3; ++k, ++corner) {
-            const uint16_t index = part.triangleCache[t].indices[k];
+            const uint16_t index = part.triangles[t].indices[k];
             CFIRST_CORNER* first = nullptr;
             if ((index & BLEND_VERTEX_FLAG) == 0) {
-              if (index < part.singleVertexCount) first = &firstSingle[singleBase + index];
-            } else if ((index & 0x7FFFu) < static_cast<uint32_t>(part.blendVertexCount)) {
+              if (index < mesh.SingleCount()) first = &firstSingle[singleBase + index];
+            } else if ((index & 0x7FFFu) < static_cast<uint32_t>(mesh.BlendCount())) {
               first = &firstBlend[blendBase + (index & 0x7FFFu)];
             }
             if (first != nullptr && first->corner == UINT64_MAX) {
@@ -222,8 +222,8 @@ std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const 
             }
           }
       }
-      singleBase += static_cast<size_t>(mesh.singleCount);
-      blendBase += static_cast<size_t>(mesh.blendCount);
+      singleBase += static_cast<size_t>(mesh.SingleCount());
+      blendBase += static_cast<size_t>(mesh.BlendCount());
     }
   }
 

@@ -64,16 +64,16 @@ int64_t CountExportWork(const CCHARACTER_MODEL& model, uint8_t first, uint8_t en
   int64_t total = 0;
   for (uint8_t s = first; s < end; ++s) {
     const CMODEL_SLOT& slot = model.slots[s];
-    total += slot.textureCount;
+    total += slot.TextureCount();
     if (model.IsSlotEmpty(s)) continue;
-    for (int32_t m = 0; m < slot.meshCount; ++m) {
-      const CMESH& mesh = slot.meshCache[m];
+    for (int32_t m = 0; m < slot.MeshCount(); ++m) {
+      const CMESH& mesh = slot.meshes[m];
       int64_t triangles = 0;
-      for (int32_t p = 0; p < mesh.partCount; ++p) triangles += mesh.partCache[p].triangleCount;
+      for (int32_t p = 0; p < mesh.PartCount(); ++p) triangles += mesh.parts[p].TriangleCount();
       total += 3 * triangles * (whole && mesh.mirror != 0 ? 2 : 1);
     }
   }
-  if (whole) total += model.boneCount;
+  if (whole) total += model.BoneCount();
   return total;
 }
 
@@ -91,10 +91,10 @@ bool SaveExportTextures(const CCHARACTER_MODEL& model, uint8_t first, uint8_t en
   for (uint8_t s = first; s < end; ++s) {
     const CMODEL_SLOT& slot = model.slots[s];
     firstTexture[s] = k;
-    for (int32_t t = 0; t < slot.textureCount; ++t) {
+    for (int32_t t = 0; t < slot.TextureCount(); ++t) {
       const std::string base = basePath + IntToString(k, 0);
       // A texture whose image could not be loaded has no file; its number stays taken.
-      IDirect3DTexture8* texture = slot.textureCache[t].texture;
+      IDirect3DTexture8* texture = slot.textures[t].texture;
       std::string failure;
       if (texture != nullptr) failure = sink.SaveTexture(texture, base + ".bmp", false);
       if (texture != nullptr && failure.empty() && !whole)
@@ -118,10 +118,10 @@ bool SaveExportTextures(const CCHARACTER_MODEL& model, uint8_t first, uint8_t en
 bool NeedsPlainMaterial(const CCHARACTER_MODEL& model, uint8_t first, uint8_t end) {
   for (uint8_t s = first; s < end; ++s) {
     const CMODEL_SLOT& slot = model.slots[s];
-    if (slot.textureCount > 0 || slot.IsEmpty()) continue;
-    for (int32_t m = 0; m < slot.meshCount; ++m)
-      for (int32_t p = 0; p < slot.meshCache[m].partCount; ++p)
-        if (slot.meshCache[m].partCache[p].triangleCount > 0) return true;
+    if (slot.TextureCount() > 0 || slot.IsEmpty()) continue;
+    for (int32_t m = 0; m < slot.MeshCount(); ++m)
+      for (int32_t p = 0; p < slot.meshes[m].PartCount(); ++p)
+        if (slot.meshes[m].parts[p].TriangleCount() > 0) return true;
   }
   return false;
 }
@@ -146,11 +146,11 @@ void WriteObjectStart(std::string& doc, const std::string& name, uint32_t vertic
 
 void WriteBoneObject(std::string& doc, const CCHARACTER_MODEL& model, float tolerance,
                      CPROGRESS& progress) {
-  const int32_t count = model.boneCount;
+  const int32_t count = model.BoneCount();
   std::vector<D3DXVECTOR3> points;
   points.reserve(static_cast<size_t>(count));
   for (int32_t b = 0; b < count; ++b) {
-    const D3DXMATRIX& w = model.boneCache[b].worldMatrix;
+    const D3DXMATRIX& w = model.bones[b].worldMatrix;
     points.emplace_back(w._41, w._42, w._43);
   }
   std::vector<uint32_t> numbers;
@@ -169,7 +169,7 @@ void WriteBoneObject(std::string& doc, const CCHARACTER_MODEL& model, float tole
   AppendInt(doc, count > 0 ? count - 1 : 0, 0);
   doc += " {\n";
   for (int32_t c = 1; c < count; ++c) {
-    const uint16_t parent = model.boneCache[c].parent;
+    const uint16_t parent = model.bones[c].parent;
     // A parent outside the skeleton joins the bone to itself.
     const uint32_t p = parent < count ? numbers[parent] : numbers[c];
     doc += "\t\t2 V(";
@@ -182,13 +182,13 @@ void WriteBoneObject(std::string& doc, const CCHARACTER_MODEL& model, float tole
 }
 
 // DAT vertex number of a triangle index; false for an index that names no vertex of the mesh.
-bool DatVertexNumber(const CMESH_PART& part, uint16_t index, int32_t singleBase,
-                     int32_t blendBase, int32_t& number) {
+bool DatVertexNumber(const CMESH& mesh, uint16_t index, int32_t singleBase, int32_t blendBase,
+                     int32_t& number) {
   if ((index & BLEND_VERTEX_FLAG) == 0) {
-    if (index >= part.singleVertexCount) return false;
+    if (index >= mesh.SingleCount()) return false;
     number = index + singleBase;
   } else {
-    if ((index & 0x7FFF) >= part.blendVertexCount) return false;
+    if ((index & 0x7FFF) >= mesh.BlendCount()) return false;
     number = index + blendBase;
   }
   return true;
@@ -201,19 +201,19 @@ void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model
                      int32_t firstTexture, int32_t singleBase, int32_t blendBase,
                      int32_t& recordNumber, CPROGRESS& progress) {
   const size_t passes = mirrored ? 2 : 1;
-  const size_t perPass = static_cast<size_t>(mesh.singleCount) + mesh.blendCount + 1;
+  const size_t perPass = static_cast<size_t>(mesh.SingleCount()) + mesh.BlendCount() + 1;
   std::vector<CSKINNED_VERTEX> skinned(passes * perPass);
   for (size_t pass = 0; pass < passes; ++pass)
     model.SkinMeshVertices(mesh, static_cast<uint8_t>(pass), SOLID_COLOR, &skinned[pass * perPass]);
   std::vector<D3DXVECTOR3> vertexPoints(skinned.size());
   for (size_t i = 0; i < skinned.size(); ++i) vertexPoints[i] = skinned[i].position;
   std::vector<uint32_t> cornerVertex;
-  for (int32_t p = 0; p < mesh.partCount; ++p) {
-    const CMESH_PART& part = mesh.partCache[p];
-    const size_t n = 3 * static_cast<size_t>(part.triangleCount);
+  for (int32_t p = 0; p < mesh.PartCount(); ++p) {
+    const CMESH_PART& part = mesh.parts[p];
+    const size_t n = 3 * static_cast<size_t>(part.TriangleCount());
     for (size_t pass = 0; pass < passes; ++pass)
       for (size_t c = 0; c < n; ++c)
-        cornerVertex.push_back(static_cast<uint32_t>(pass * perPass) + part.cornerCache[c]);
+        cornerVertex.push_back(static_cast<uint32_t>(pass * perPass) + part.corners[c]);
   }
   const size_t corners = cornerVertex.size();
   std::vector<uint32_t> numbers;
@@ -235,16 +235,16 @@ void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model
   if (mcd != nullptr) {
     std::vector<CMCD_VERTEX> records(distinct);
     size_t at = 0;
-    for (int32_t p = 0; p < mesh.partCount; ++p) {
-      const CMESH_PART& part = mesh.partCache[p];
-      for (int32_t t = 0; t < part.triangleCount; ++t)
+    for (int32_t p = 0; p < mesh.PartCount(); ++p) {
+      const CMESH_PART& part = mesh.parts[p];
+      for (int32_t t = 0; t < part.TriangleCount(); ++t)
         for (int k = 0; k < 3; ++k, ++at) {
           int32_t number;
-          if (DatVertexNumber(part, part.triangleCache[t].indices[k], singleBase, blendBase,
+          if (DatVertexNumber(mesh, part.triangles[t].indices[k], singleBase, blendBase,
                               number))
             records[numbers[at]].datVertices.insert(number);
         }
-      if (mirrored) at += 3 * static_cast<size_t>(part.triangleCount);
+      if (mirrored) at += 3 * static_cast<size_t>(part.TriangleCount());
     }
     *mcd += MCD_VERTEX_LINE;
     *mcd += "\n";
@@ -255,20 +255,20 @@ void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model
   AppendInt(doc, static_cast<int32_t>(corners / 3), 0);
   doc += "{\n";
   size_t at = 0;
-  for (int32_t p = 0; p < mesh.partCount; ++p) {
-    const CMESH_PART& part = mesh.partCache[p];
+  for (int32_t p = 0; p < mesh.PartCount(); ++p) {
+    const CMESH_PART& part = mesh.parts[p];
     const int32_t material = part.texIndex + firstTexture;
-    const size_t n = 3 * static_cast<size_t>(part.triangleCount);
-    for (int32_t t = 0; t < part.triangleCount; ++t) {
+    const size_t n = 3 * static_cast<size_t>(part.TriangleCount());
+    for (int32_t t = 0; t < part.TriangleCount(); ++t) {
       const size_t c = at + 3 * static_cast<size_t>(t);
       AppendMqoFaceLine(doc, numbers[c], numbers[c + 1], numbers[c + 2], material,
-                        part.triangleCache[t].uv);
+                        part.triangles[t].uv);
     }
     at += n;
     if (mirrored) {
-      for (int32_t t = 0; t < part.triangleCount; ++t) {
+      for (int32_t t = 0; t < part.TriangleCount(); ++t) {
         const size_t c = at + 3 * static_cast<size_t>(t);
-        const float(&uv)[3][2] = part.triangleCache[t].uv;
+        const float(&uv)[3][2] = part.triangles[t].uv;
         const float swapped[3][2] = {{uv[0][0], uv[0][1]}, {uv[2][0], uv[2][1]},
                                      {uv[1][0], uv[1][1]}};
         AppendMqoFaceLine(doc, numbers[c], numbers[c + 2], numbers[c + 1], material, swapped);
@@ -436,8 +436,8 @@ int32_t GetMqoMagnification(CMODEL_HOST* host) {
 int32_t ComputeMqoTranslation(const CCHARACTER_MODEL& model, int32_t magnification) {
   float lowest = 0.0f;
   float highest = -1.0f;
-  for (int32_t b = 0; b < model.boneCount; ++b) {
-    const float y = model.boneCache[b].worldMatrix._42;
+  for (int32_t b = 0; b < model.BoneCount(); ++b) {
+    const float y = model.bones[b].worldMatrix._42;
     if (y < lowest) lowest = y;
     if (y > highest) highest = y;
   }
@@ -452,8 +452,8 @@ void TransformBonesForMqo(CCHARACTER_MODEL& model, int32_t magnification, int32_
   const D3DXVECTOR3 shift(0.0f, static_cast<float>(translation), 0.0f);
   D3DXMATRIX m;
   D3DXMatrixTransformation(&m, nullptr, nullptr, &scaling, nullptr, nullptr, &shift);
-  for (int32_t b = 0; b < model.boneCount; ++b) {
-    D3DXMATRIX& w = model.boneCache[b].worldMatrix;
+  for (int32_t b = 0; b < model.BoneCount(); ++b) {
+    D3DXMATRIX& w = model.bones[b].worldMatrix;
     D3DXMatrixMultiply(&w, &w, &m);
     D3DXMatrixMultiply(&w, &w, &REFLECT_Y);
   }
@@ -578,14 +578,14 @@ bool RunMqoExport(CCHARACTER_MODEL& model, uint8_t slot, const std::string& base
     const CMODEL_SLOT& part = model.slots[s];
     if (part.IsEmpty()) continue;
     int32_t singleBase = 0, blendBase = 0, record = 0;
-    const int32_t materialBase = part.textureCount > 0 ? firstTexture[s] : textures;
-    for (int32_t j = 0; j < part.meshCount; ++j) {
-      const CMESH& mesh = part.meshCache[j];
+    const int32_t materialBase = part.TextureCount() > 0 ? firstTexture[s] : textures;
+    for (int32_t j = 0; j < part.MeshCount(); ++j) {
+      const CMESH& mesh = part.meshes[j];
       WriteMeshObject(doc, whole ? nullptr : &mcd, model, mesh,
                       MakeMqoObjectName(s, j, faceListEnabled), whole && mesh.mirror != 0,
                       tolerance, materialBase, singleBase, blendBase, record, progress);
-      singleBase += mesh.singleCount;
-      blendBase += mesh.blendCount;
+      singleBase += mesh.SingleCount();
+      blendBase += mesh.BlendCount();
     }
   }
 

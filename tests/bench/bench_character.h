@@ -76,7 +76,7 @@ struct Character {
         mesh.parts.push_back(std::move(part));
       }
       model.slots[s].meshes.push_back(std::move(mesh));
-      model.slots[s].RefreshCaches();
+      model.slots[s].IndexCorners();
       renderVertices += 3 * kTrianglesPerSlot;
     }
 
@@ -89,7 +89,6 @@ struct Character {
         k.translation = D3DXVECTOR3(0, 0.001f * f, 0);
         k.scale = D3DXVECTOR3(1, 1, 1);
       }
-    model.RefreshKeyCache();
     model.tracksPerFrame = kBones;
     model.frameCount = kFrames;
     model.motionSpeed = 1.0f;

@@ -68,8 +68,8 @@ std::vector<D3DXVECTOR3> WeldInput(WELD_INPUT kind, size_t n) {
     for (int copy = 0; points.size() < n; ++copy)
       for (const CMODEL_SLOT& slot : c.model.slots)
         for (const CMESH_PART& part : slot.meshes[0].parts) {
-          c.model.SkinMeshPart(out.data(), part, 0, 0);
-          for (size_t i = 0; i < 3 * size_t(part.triangleCount) && points.size() < n; ++i) {
+          c.model.SkinMeshPart(out.data(), slot.meshes[0], part, 0, 0);
+          for (size_t i = 0; i < 3 * size_t(part.TriangleCount()) && points.size() < n; ++i) {
             const D3DXVECTOR3& p = out[i].position;
             points.emplace_back(500.0f * p.x + 1000.0f * copy, 500.0f * p.y, 500.0f * p.z);
           }

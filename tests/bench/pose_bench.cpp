@@ -27,7 +27,7 @@ void BM_ComputePose(benchmark::State& state) {
   auto c = std::make_unique<Character>();
   for (auto _ : state) {
     c->model.ComputePose();
-    benchmark::DoNotOptimize(c->model.boneCache[kBones - 1].worldMatrix._41);
+    benchmark::DoNotOptimize(c->model.bones[kBones - 1].worldMatrix._41);
   }
   state.SetItemsProcessed(state.iterations() * kBones);
 }
@@ -40,7 +40,7 @@ void BM_SkinMeshParts(benchmark::State& state) {
   for (auto _ : state) {
     for (const CMODEL_SLOT& slot : c->model.slots)
       for (const CMESH_PART& part : slot.meshes[0].parts) {
-        c->model.SkinMeshPart(out.data(), part, 0, 0);
+        c->model.SkinMeshPart(out.data(), slot.meshes[0], part, 0, 0);
         benchmark::DoNotOptimize(out.data());
       }
   }
@@ -73,8 +73,8 @@ void BM_WholeFramePlainLoop(benchmark::State& state) {
     c->model.AdvanceFrame();
     for (const CMODEL_SLOT& slot : c->model.slots)
       for (const CMESH_PART& part : slot.meshes[0].parts) {
-        out.assign(3 * size_t(part.triangleCount), CRENDER_VERTEX{});
-        c->model.SkinMeshPart(out.data(), part, 0, 0);
+        out.assign(3 * size_t(part.TriangleCount()), CRENDER_VERTEX{});
+        c->model.SkinMeshPart(out.data(), slot.meshes[0], part, 0, 0);
         benchmark::DoNotOptimize(out.data());
       }
   }

@@ -40,19 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     model.LoadSlot(0, modeltest::Item("1", "1"), 1);
     model.LoadSlot(slot, modeltest::Item("1", "1"), 1);
     Check(host.texts[5200] == "1-1-1.dat");
-    Check(model.boneCount == static_cast<int32_t>(model.bones.size()));
     for (const CMODEL_SLOT& s : model.slots) {
-      Check(s.textureCount <= 256);
-      for (int32_t m = 0; m < s.meshCount; ++m) {
-        const CMESH& mesh = s.meshCache[m];
-        for (int32_t p = 0; p < mesh.partCount; ++p) {
-          const CMESH_PART& part = mesh.partCache[p];
-          for (int32_t t = 0; t < part.triangleCount; ++t)
-            for (uint16_t index : part.triangleCache[t].indices) {
+      Check(s.TextureCount() <= 256);
+      for (const CMESH& mesh : s.meshes) {
+        const uint32_t none = static_cast<uint32_t>(mesh.SingleCount() + mesh.BlendCount());
+        for (const CMESH_PART& part : mesh.parts) {
+          Check(part.corners.size() == 3 * part.triangles.size());
+          for (uint32_t corner : part.corners) Check(corner <= none);
+          for (const CTRIANGLE& t : part.triangles)
+            for (uint16_t index : t.indices) {
               if (index & BLEND_VERTEX_FLAG)
-                Check((index & 0x7FFF) < part.blendVertexCount || index == INVALID_VERTEX_INDEX);
+                Check((index & 0x7FFF) < mesh.BlendCount() || index == INVALID_VERTEX_INDEX);
               else
-                Check(index < part.singleVertexCount);
+                Check(index < mesh.SingleCount());
             }
         }
       }

@@ -24,13 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             model.CombineMotions(groups[g].motionIndices);
             if (model.tracksPerFrame > 0 && model.frameCount > 0) {
                 // The table holds exactly tracks x frames keys.
-                const CMOTION_KEY& last = model.keyCache[size_t(model.tracksPerFrame) *
+                const CMOTION_KEY& last = model.keys[size_t(model.tracksPerFrame) *
                                                          size_t(model.frameCount) - 1];
                 (void)last;
             }
         }
         std::vector<int32_t> all;
-        for (int32_t i = 0; i < model.motionCount && i < 4; ++i) all.push_back(i);
+        for (int32_t i = 0; i < model.MotionCount() && i < 4; ++i) all.push_back(i);
         model.CombineMotions(all);
     }
     model.LoadMotionSequence(item);

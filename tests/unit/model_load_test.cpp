@@ -76,28 +76,28 @@ TEST_F(ModelLoad, RaceDatFillsSlotSkeletonAndPanel) {
   EXPECT_EQ(slot.romSet, 1);
   EXPECT_EQ(slot.folder, "27");
   EXPECT_EQ(slot.file, "82");
-  ASSERT_EQ(slot.textureCount, 3);
-  EXPECT_STREQ(reinterpret_cast<const char*>(slot.textureCache[1].name), "cloth");
-  for (int t = 0; t < 3; ++t) EXPECT_NE(slot.textureCache[t].texture, nullptr) << t;
+  ASSERT_EQ(slot.TextureCount(), 3);
+  EXPECT_STREQ(reinterpret_cast<const char*>(slot.textures[1].name), "cloth");
+  for (int t = 0; t < 3; ++t) EXPECT_NE(slot.textures[t].texture, nullptr) << t;
   EXPECT_EQ(host.texts[5200], "1-27-82.dat");
   EXPECT_EQ(host.texts[3300], "1234");
   EXPECT_EQ(item.fileId, 1234);
 
-  ASSERT_EQ(model.boneCount, 3);
+  ASSERT_EQ(model.BoneCount(), 3);
   // Bone 2 chains through bone 1: y = 2 + 1; centre = (3 - 0) / 2.
-  EXPECT_FLOAT_EQ(model.boneCache[2].worldMatrix._42, 3.0f);
+  EXPECT_FLOAT_EQ(model.bones[2].worldMatrix._42, 3.0f);
   EXPECT_FLOAT_EQ(model.centerOffset.y, 1.5f);
 
-  ASSERT_EQ(slot.meshCount, 1);
-  const CMESH& mesh = slot.meshCache[0];
+  ASSERT_EQ(slot.MeshCount(), 1);
+  const CMESH& mesh = slot.meshes[0];
   EXPECT_EQ(mesh.mirror, 0);
-  ASSERT_EQ(mesh.singleCount, 2);
-  ASSERT_EQ(mesh.blendCount, 1);
-  EXPECT_EQ(mesh.singleCache[0].bone, 1);
-  EXPECT_EQ(mesh.singleCache[0].mirrorBone, 2);
-  EXPECT_EQ(mesh.singleCache[0].mirrorAxis, 1);
-  EXPECT_FLOAT_EQ(mesh.singleCache[0].normal.z, 1.0f);
-  const CVERTEX_BLEND& b = mesh.blendCache[0];
+  ASSERT_EQ(mesh.SingleCount(), 2);
+  ASSERT_EQ(mesh.BlendCount(), 1);
+  EXPECT_EQ(mesh.singleVertices[0].bone, 1);
+  EXPECT_EQ(mesh.singleVertices[0].mirrorBone, 2);
+  EXPECT_EQ(mesh.singleVertices[0].mirrorAxis, 1);
+  EXPECT_FLOAT_EQ(mesh.singleVertices[0].normal.z, 1.0f);
+  const CVERTEX_BLEND& b = mesh.blendVertices[0];
   EXPECT_EQ(b.position1, D3DXVECTOR4(1, 2, 3, 0.25f));
   EXPECT_EQ(b.position2, D3DXVECTOR4(4, 5, 6, 0.75f));
   EXPECT_EQ(b.normal1, D3DXVECTOR3(1, 0, 0));
@@ -108,24 +108,25 @@ TEST_F(ModelLoad, RaceDatFillsSlotSkeletonAndPanel) {
   EXPECT_EQ(b.mirrorAxis1, 3);
   EXPECT_EQ(b.mirrorAxis2, 0);
 
-  ASSERT_EQ(mesh.partCount, 2);
-  const CMESH_PART& list = mesh.partCache[0];
+  ASSERT_EQ(mesh.PartCount(), 2);
+  const CMESH_PART& list = mesh.parts[0];
   EXPECT_EQ(list.texIndex, 0);
   EXPECT_EQ(list.hideClass, 0);
   EXPECT_EQ(list.specular, 0);
-  ASSERT_EQ(list.triangleCount, 1);
-  EXPECT_EQ(list.triangleCache[0].indices[2], BLEND_VERTEX_FLAG);  // index ns names blend 0
-  EXPECT_FLOAT_EQ(list.triangleCache[0].uv[1][0], 1.0f);
-  EXPECT_EQ(list.singleVertices, mesh.singleCache);
-  EXPECT_EQ(list.blendVertexCount, 1);
+  ASSERT_EQ(list.TriangleCount(), 1);
+  EXPECT_EQ(list.triangles[0].indices[2], BLEND_VERTEX_FLAG);  // index ns names blend 0
+  EXPECT_FLOAT_EQ(list.triangles[0].uv[1][0], 1.0f);
+  // The corners are indexed by the load: blend 0 after the single-bone vertices.
+  ASSERT_EQ(list.corners.size(), 3u);
+  EXPECT_EQ(list.corners[2], static_cast<uint32_t>(mesh.SingleCount()));
 
-  const CMESH_PART& strip = mesh.partCache[1];
+  const CMESH_PART& strip = mesh.parts[1];
   EXPECT_EQ(strip.texIndex, 1);
   EXPECT_EQ(strip.hideClass, 7);
   EXPECT_EQ(strip.specular, 1);
-  ASSERT_EQ(strip.triangleCount, 2);
+  ASSERT_EQ(strip.TriangleCount(), 2);
   // Triangle 1 takes strip vertices 1, 3, 2.
-  const CTRIANGLE& t1 = strip.triangleCache[1];
+  const CTRIANGLE& t1 = strip.triangles[1];
   EXPECT_EQ(t1.indices[0], 1);
   EXPECT_EQ(t1.indices[1], 0);
   EXPECT_EQ(t1.indices[2], BLEND_VERTEX_FLAG);
@@ -140,7 +141,7 @@ TEST_F(ModelLoad, TextureImagesReachLevelZero) {
   const Bytes blocks = Dxt1Blocks(32, 16);
   ASSERT_TRUE(Load(1, Join({TextureChunk("a", 32, 16, DXT1_WORD, blocks),
                             TextureChunk("p", 16, 16, 7, PaletteImage(16, 16))})));
-  auto* dxt = host.factory.Find(model.slots[1].textureCache[0].texture);
+  auto* dxt = host.factory.Find(model.slots[1].textures[0].texture);
   ASSERT_NE(dxt, nullptr);
   EXPECT_EQ(dxt->format, TEXTURE_FORMAT_DXT1);
   EXPECT_EQ(dxt->unlocks, 1);
@@ -148,7 +149,7 @@ TEST_F(ModelLoad, TextureImagesReachLevelZero) {
   for (size_t r = 0; r < 4; ++r)
     EXPECT_EQ(0, std::memcmp(dxt->bits.data() + r * (row + 4), blocks.data() + r * row, row));
 
-  auto* pal = host.factory.Find(model.slots[1].textureCache[1].texture);
+  auto* pal = host.factory.Find(model.slots[1].textures[1].texture);
   ASSERT_NE(pal, nullptr);
   EXPECT_EQ(pal->format, TEXTURE_FORMAT_A8R8G8B8);
   // Stored row y lands on texture row 15 - y; texel = palette[index] with its alpha.
@@ -186,10 +187,10 @@ TEST_F(ModelLoad, TextureSizeLimitsAndFailures) {
     Bytes dat = TextureChunk("t", c.w, c.h, DXT1_WORD, image);
     ASSERT_TRUE(Load(2, dat)) << c.what;
     const CMODEL_SLOT& slot = model.slots[2];
-    ASSERT_EQ(slot.textureCount, c.entry ? 1 : 0) << c.what;
+    ASSERT_EQ(slot.TextureCount(), c.entry ? 1 : 0) << c.what;
     if (c.entry) {
-      EXPECT_EQ(slot.textureCache[0].texture != nullptr, c.texture) << c.what;
-      EXPECT_STREQ(reinterpret_cast<const char*>(slot.textureCache[0].name), "t");
+      EXPECT_EQ(slot.textures[0].texture != nullptr, c.texture) << c.what;
+      EXPECT_STREQ(reinterpret_cast<const char*>(slot.textures[0].name), "t");
     }
     EXPECT_EQ(host.factory.Live(), c.texture ? 1 : 0) << c.what;  // nothing leaks
     EXPECT_TRUE(model.IsSlotEmpty(2));  // textures alone do not count
@@ -201,8 +202,8 @@ TEST_F(ModelLoad, TextureSizeLimitsAndFailures) {
 TEST_F(ModelLoad, NoDeviceStillKeepsTextureNames) {
   host.noFactory = true;
   ASSERT_TRUE(Load(1, TextureChunk("t", 16, 16, DXT3_WORD, Bytes(256))));
-  ASSERT_EQ(model.slots[1].textureCount, 1);
-  EXPECT_EQ(model.slots[1].textureCache[0].texture, nullptr);
+  ASSERT_EQ(model.slots[1].TextureCount(), 1);
+  EXPECT_EQ(model.slots[1].textures[0].texture, nullptr);
 }
 
 TEST_F(ModelLoad, SkeletonEdgeCases) {
@@ -211,33 +212,32 @@ TEST_F(ModelLoad, SkeletonEdgeCases) {
   Bytes dat = SkeletonChunk({BoneSpec{0, {0, 0, h, h}, {1, 2, 3}}, Bone(0, 5, 5, 5),
                              Bone(200, 0, 7, 0)});
   ASSERT_TRUE(Load(0, dat));
-  ASSERT_EQ(model.boneCount, 3);
-  const D3DXMATRIX& m = model.boneCache[0].localMatrix;
+  ASSERT_EQ(model.BoneCount(), 3);
+  const D3DXMATRIX& m = model.bones[0].localMatrix;
   EXPECT_NEAR(m._11, 0, 1e-6);
   EXPECT_NEAR(m._12, 1, 1e-6);
   EXPECT_NEAR(m._21, -1, 1e-6);
   EXPECT_FLOAT_EQ(m._41, 1);
   EXPECT_FLOAT_EQ(m._43, 3);
   // Parent 0 is not chained, whatever bone 0 is; a parent outside the skeleton counts as root.
-  EXPECT_EQ(model.boneCache[1].worldMatrix, model.boneCache[1].localMatrix);
-  EXPECT_EQ(model.boneCache[2].worldMatrix, model.boneCache[2].localMatrix);
+  EXPECT_EQ(model.bones[1].worldMatrix, model.bones[1].localMatrix);
+  EXPECT_EQ(model.bones[2].worldMatrix, model.bones[2].localMatrix);
   EXPECT_FLOAT_EQ(model.centerOffset.y, 2.5f);  // (7 - 2) / 2
 
   ASSERT_TRUE(Load(0, SkeletonChunk({Bone(0, 0, 4, 0)})));
   EXPECT_EQ(model.centerOffset, D3DXVECTOR3(0, 0, 0));
 
   ASSERT_TRUE(Load(0, TextureChunk("t", 16, 16, DXT3_WORD, Bytes(256))));
-  EXPECT_EQ(model.boneCount, 0);
-  EXPECT_EQ(model.boneCache, nullptr);
+  EXPECT_EQ(model.BoneCount(), 0);
   EXPECT_EQ(model.centerOffset, D3DXVECTOR3(0, -1000, 0));
 
   // Records cut off by the chunk: the chunk is stepped over; a later good one still counts.
   ASSERT_TRUE(Load(0, Join({SkeletonChunk({Bone(0, 0, 1, 0)}, 40), SkeletonChunk({Bone(0, 0, 1, 0)})})));
-  EXPECT_EQ(model.boneCount, 1);
+  EXPECT_EQ(model.BoneCount(), 1);
 
   // A skeleton chunk in a part DAT is ignored.
   ASSERT_TRUE(Load(3, SkeletonChunk({Bone(0, 0, 1, 0), Bone(0, 0, 1, 0)})));
-  EXPECT_EQ(model.boneCount, 1);
+  EXPECT_EQ(model.BoneCount(), 1);
 }
 
 TEST_F(ModelLoad, MeshDecodingRules) {
@@ -260,26 +260,26 @@ TEST_F(ModelLoad, MeshDecodingRules) {
                             TextureChunk("later", 16, 16, DXT3_WORD, Bytes(256)),
                             MeshChunk(second)})));
   const CMODEL_SLOT& slot = model.slots[4];
-  ASSERT_EQ(slot.meshCount, 2);
-  const CMESH& m = slot.meshCache[0];
+  ASSERT_EQ(slot.MeshCount(), 2);
+  const CMESH& m = slot.meshes[0];
   EXPECT_EQ(m.mirror, 1);
-  EXPECT_EQ(m.singleCache[0].position, D3DXVECTOR3(1, 2, 3));
-  EXPECT_EQ(m.singleCache[0].normal, D3DXVECTOR3(0, 0, 0));
-  EXPECT_EQ(m.singleCache[0].bone, 13);
-  EXPECT_EQ(m.singleCache[0].mirrorBone, 11);
-  EXPECT_EQ(m.singleCache[0].mirrorAxis, 2);
-  EXPECT_EQ(m.blendCache[0].bone1, 10);
-  EXPECT_EQ(m.blendCache[0].mirrorBone2, 13);
-  EXPECT_EQ(m.blendCache[0].normal1, D3DXVECTOR3(0, 0, 0));
-  EXPECT_EQ(m.blendCache[0].position2, D3DXVECTOR4(4, 5, 6, 0.75f));
+  EXPECT_EQ(m.singleVertices[0].position, D3DXVECTOR3(1, 2, 3));
+  EXPECT_EQ(m.singleVertices[0].normal, D3DXVECTOR3(0, 0, 0));
+  EXPECT_EQ(m.singleVertices[0].bone, 13);
+  EXPECT_EQ(m.singleVertices[0].mirrorBone, 11);
+  EXPECT_EQ(m.singleVertices[0].mirrorAxis, 2);
+  EXPECT_EQ(m.blendVertices[0].bone1, 10);
+  EXPECT_EQ(m.blendVertices[0].mirrorBone2, 13);
+  EXPECT_EQ(m.blendVertices[0].normal1, D3DXVECTOR3(0, 0, 0));
+  EXPECT_EQ(m.blendVertices[0].position2, D3DXVECTOR4(4, 5, 6, 0.75f));
   // A texture of a later chunk or an unknown name keeps the index in force.
-  ASSERT_EQ(m.partCount, 2);
-  EXPECT_EQ(m.partCache[0].texIndex, 0);
-  EXPECT_EQ(m.partCache[0].triangleCache[0].indices[1], BLEND_VERTEX_FLAG);
-  EXPECT_EQ(m.partCache[0].triangleCache[0].indices[2], INVALID_VERTEX_INDEX);
-  EXPECT_EQ(m.partCache[1].triangleCount, 0);  // a strip of 0 triangles is still a part
+  ASSERT_EQ(m.PartCount(), 2);
+  EXPECT_EQ(m.parts[0].texIndex, 0);
+  EXPECT_EQ(m.parts[0].triangles[0].indices[1], BLEND_VERTEX_FLAG);
+  EXPECT_EQ(m.parts[0].triangles[0].indices[2], INVALID_VERTEX_INDEX);
+  EXPECT_EQ(m.parts[1].TriangleCount(), 0);  // a strip of 0 triangles is still a part
   // An unknown code ends the list; the parts before it stay.
-  EXPECT_EQ(slot.meshCache[1].partCount, 1);
+  EXPECT_EQ(slot.meshes[1].PartCount(), 1);
 }
 
 TEST_F(ModelLoad, BadMeshBlocksSkipTheMeshOnly) {
@@ -302,9 +302,9 @@ TEST_F(ModelLoad, BadMeshBlocksSkipTheMeshOnly) {
     PutU32(bad, 16 + c.headerAt, c.value);
     ASSERT_TRUE(Load(5, Join({MeshChunk(good), bad, MeshChunk(good)}))) << c.what;
     const bool commandsOnly = c.headerAt == 6;
-    EXPECT_EQ(model.slots[5].meshCount, commandsOnly ? 3 : 2) << c.what;
+    EXPECT_EQ(model.slots[5].MeshCount(), commandsOnly ? 3 : 2) << c.what;
     if (commandsOnly) {
-      EXPECT_EQ(model.slots[5].meshCache[1].partCount, 0);
+      EXPECT_EQ(model.slots[5].meshes[1].PartCount(), 0);
     }
   }
   // Bone table entries beyond the chunk: that mesh is dropped.
@@ -313,12 +313,12 @@ TEST_F(ModelLoad, BadMeshBlocksSkipTheMeshOnly) {
   table.singles = {Single(0, 0, 0, BoneWord(127, 0, 0))};
   table.commands.End();
   ASSERT_TRUE(Load(5, Join({MeshChunk(table), MeshChunk(good)})));
-  EXPECT_EQ(model.slots[5].meshCount, 1);
+  EXPECT_EQ(model.slots[5].MeshCount(), 1);
   // Counts beyond what 16-bit tagged indices address.
   Bytes many = MeshChunk(good);
   PutU16(many, 16 + 2 * ReadU32LE(many.data() + 34) + 2, 0x8000);
   ASSERT_TRUE(Load(5, many));
-  EXPECT_EQ(model.slots[5].meshCount, 0);
+  EXPECT_EQ(model.slots[5].MeshCount(), 0);
 }
 
 TEST_F(ModelLoad, HideFlagsFromMeshKinds) {
@@ -474,21 +474,18 @@ TEST(RowsThatNameNoFile, OneLineNamesTheRowAndFallbackRowsSayNothing) {
 
 TEST_F(ModelLoad, ResetModelWithAndWithoutMotions) {
   model.motions.resize(2);
-  model.motionCount = 2;
   model.keys.resize(6);
-  model.RefreshKeyCache();
   model.tracksPerFrame = 2;
   model.frameCount = 3;
   model.motionSpeed = 1.5f;
   model.currentFrame = 1.25f;
   model.ResetModel(0);
-  EXPECT_EQ(model.motionCount, 2);
+  EXPECT_EQ(model.MotionCount(), 2);
   EXPECT_EQ(model.keys.size(), 6u);
   EXPECT_EQ(model.currentFrame, 1.25f);
   model.ResetModel(1);
-  EXPECT_EQ(model.motionCount, 0);
-  EXPECT_EQ(model.motionCache, nullptr);
-  EXPECT_EQ(model.keyCache, nullptr);
+  EXPECT_EQ(model.MotionCount(), 0);
+  EXPECT_TRUE(model.keys.empty());
   EXPECT_EQ(model.frameCount, 0);
   EXPECT_EQ(model.tracksPerFrame, 0);
   EXPECT_EQ(model.motionSpeed, 0.0f);
@@ -522,7 +519,7 @@ TEST_F(ModelLoad, EveryTruncationLoadsSafely) {
       model.slots[slot].LoadDatBytes(exact.get(), uint32_t(n), 1);
     }
   }
-  EXPECT_EQ(model.slots[3].meshCount, 2);
+  EXPECT_EQ(model.slots[3].MeshCount(), 2);
   EXPECT_EQ(host.factory.badReleases, 0);
 }
 
@@ -574,10 +571,10 @@ std::vector<std::array<int, 3>> Concat(std::vector<std::vector<std::array<int, 3
 }
 std::vector<MeshShape> ShapesOf(const CMODEL_SLOT& slot) {
   std::vector<MeshShape> shapes;
-  for (int32_t m = 0; m < slot.meshCount; ++m) {
-    MeshShape shape{slot.meshCache[m].mirror, {}};
-    for (int32_t p = 0; p < slot.meshCache[m].partCount; ++p) {
-      const CMESH_PART& part = slot.meshCache[m].partCache[p];
+  for (int32_t m = 0; m < slot.MeshCount(); ++m) {
+    MeshShape shape{slot.meshes[m].mirror, {}};
+    for (int32_t p = 0; p < slot.meshes[m].PartCount(); ++p) {
+      const CMESH_PART& part = slot.meshes[m].parts[p];
       shape.parts.push_back({part.texIndex, part.hideClass, part.specular});
     }
     shapes.push_back(shape);
@@ -595,11 +592,11 @@ void ExpectShapes(const CMODEL_SLOT& slot, const std::vector<MeshShape>& expecte
 }
 std::vector<std::string> TextureNames(const CMODEL_SLOT& slot) {
   std::vector<std::string> names;
-  for (int32_t t = 0; t < slot.textureCount; ++t)
+  for (int32_t t = 0; t < slot.TextureCount(); ++t)
   {
     // The game pads names with spaces.
-    std::string name(reinterpret_cast<const char*>(slot.textureCache[t].name),
-                     strnlen(reinterpret_cast<const char*>(slot.textureCache[t].name), 16));
+    std::string name(reinterpret_cast<const char*>(slot.textures[t].name),
+                     strnlen(reinterpret_cast<const char*>(slot.textures[t].name), 16));
     name.erase(name.find_last_not_of(' ') + 1);
     names.push_back(name);
   }
@@ -615,18 +612,18 @@ TEST(GeneratedGameFolder, RaceAndNinePartsLoadAsWritten) {
   ASSERT_TRUE(model.slots[0].LoadDat(race, 1));
   EXPECT_EQ(host.texts[5200], "1-27-82.dat");
   EXPECT_EQ(host.texts[3300], "100");
-  EXPECT_EQ(model.boneCount, 16);
+  EXPECT_EQ(model.BoneCount(), 16);
   EXPECT_NEAR(model.centerOffset.y, 0.81f, 1e-5);
   EXPECT_EQ(TextureNames(model.slots[0]),
             (std::vector<std::string>{"hum_pants", "hum_cloth", "hum_face", "hum_skin"}));
-  for (int t = 0; t < 4; ++t) EXPECT_NE(model.slots[0].textureCache[t].texture, nullptr);
+  for (int t = 0; t < 4; ++t) EXPECT_NE(model.slots[0].textures[t].texture, nullptr);
   ExpectShapes(model.slots[0],
                {{0, Concat({Repeat(6, {0, 0, 0}), Repeat(6, {1, 0, 0}), Repeat(6, {2, 0, 1})})},
                 {1, Concat({Repeat(6, {1, 0, 0}), Repeat(12, {3, 0, 0})})},
                 {1, Repeat(19, {0, 0, 0})}},
                "race");
-  EXPECT_EQ(model.slots[0].meshCache[2].partCache[12].triangleCount, 0);  // the strip of 0
-  EXPECT_EQ(model.slots[0].meshCache[2].singleCache[0].normal, D3DXVECTOR3(0, 0, 0));
+  EXPECT_EQ(model.slots[0].meshes[2].parts[12].TriangleCount(), 0);  // the strip of 0
+  EXPECT_EQ(model.slots[0].meshes[2].singleVertices[0].normal, D3DXVECTOR3(0, 0, 0));
 
   struct Part {
     uint8_t slot;
@@ -659,7 +656,7 @@ TEST(GeneratedGameFolder, RaceAndNinePartsLoadAsWritten) {
     EXPECT_EQ(model.FindSlotOfItem(item), p.slot);
   }
   EXPECT_EQ(host.texts[3300], "119");
-  EXPECT_EQ(model.boneCount, 16);  // the bow's skeleton chunk is ignored
+  EXPECT_EQ(model.BoneCount(), 16);  // the bow's skeleton chunk is ignored
   EXPECT_EQ(model.faceHideLevel, 5);
   EXPECT_EQ(model.hideHands, 1);
   EXPECT_EQ(model.hideLowFace, 0);
@@ -670,7 +667,7 @@ TEST(GeneratedGameFolder, RaceAndNinePartsLoadAsWritten) {
   EXPECT_EQ(model.mainWeaponType2, 2);
   EXPECT_EQ(model.subWeaponFlag, 0);
   EXPECT_EQ(model.subWeaponType, 2);
-  EXPECT_EQ(model.slots[5].meshCache[0].singleCache[0].normal, D3DXVECTOR3(0, 0, 0));
+  EXPECT_EQ(model.slots[5].meshes[0].singleVertices[0].normal, D3DXVECTOR3(0, 0, 0));
 }
 
 TEST(GeneratedGameFolder, BrokenDatsLoadSafely) {
@@ -700,29 +697,29 @@ TEST(GeneratedGameFolder, BrokenDatsLoadSafely) {
   ASSERT_TRUE(load(4, "texture_bad_sizes"));
   EXPECT_EQ(TextureNames(model.slots[4]), (std::vector<std::string>{"ok16", "ok4096"}));
   ASSERT_TRUE(load(4, "many_textures"));
-  EXPECT_EQ(model.slots[4].textureCount, 256);
+  EXPECT_EQ(model.slots[4].TextureCount(), 256);
   ASSERT_TRUE(load(4, "texture_after_mesh"));
-  ASSERT_GE(model.slots[4].meshCount, 1);
-  for (int32_t p = 0; p < model.slots[4].meshCache[0].partCount; ++p)
-    EXPECT_EQ(model.slots[4].meshCache[0].partCache[p].texIndex, 0);
+  ASSERT_GE(model.slots[4].MeshCount(), 1);
+  for (int32_t p = 0; p < model.slots[4].meshes[0].PartCount(); ++p)
+    EXPECT_EQ(model.slots[4].meshes[0].parts[p].texIndex, 0);
   ASSERT_TRUE(load(4, "exact_end"));
-  EXPECT_EQ(model.slots[4].textureCount, 1);
-  EXPECT_EQ(model.slots[4].meshCount, 1);
+  EXPECT_EQ(model.slots[4].TextureCount(), 1);
+  EXPECT_EQ(model.slots[4].MeshCount(), 1);
   ASSERT_TRUE(load(4, "length_zero"));
-  EXPECT_EQ(model.slots[4].textureCount, 1);
-  EXPECT_EQ(model.slots[4].meshCount, 0);
+  EXPECT_EQ(model.slots[4].TextureCount(), 1);
+  EXPECT_EQ(model.slots[4].MeshCount(), 0);
   ASSERT_TRUE(load(4, "texture_only"));
   EXPECT_TRUE(model.IsSlotEmpty(4));
   ASSERT_TRUE(load(4, "texture_short_data"));  // short images: names kept, no texture
-  ASSERT_EQ(model.slots[4].textureCount, 3);
-  EXPECT_EQ(model.slots[4].textureCache[0].texture, nullptr);
-  EXPECT_EQ(model.slots[4].textureCache[1].texture, nullptr);
-  EXPECT_NE(model.slots[4].textureCache[2].texture, nullptr);
+  ASSERT_EQ(model.slots[4].TextureCount(), 3);
+  EXPECT_EQ(model.slots[4].textures[0].texture, nullptr);
+  EXPECT_EQ(model.slots[4].textures[1].texture, nullptr);
+  EXPECT_NE(model.slots[4].textures[2].texture, nullptr);
   ASSERT_TRUE(load(4, "truncated_mesh"));
-  EXPECT_EQ(model.slots[4].textureCount, 1);
-  EXPECT_EQ(model.slots[4].meshCount, 0);
+  EXPECT_EQ(model.slots[4].TextureCount(), 1);
+  EXPECT_EQ(model.slots[4].MeshCount(), 0);
   ASSERT_TRUE(load(0, "valid_small"));
-  EXPECT_EQ(model.boneCount, 16);
+  EXPECT_EQ(model.BoneCount(), 16);
   ASSERT_TRUE(load(4, "mesh_bad_indices"));  // drawn with every index checked
   struct NullTarget : CMODEL_DRAW_TARGET {
     void SetSpecular(bool) override {}
@@ -733,7 +730,7 @@ TEST(GeneratedGameFolder, BrokenDatsLoadSafely) {
   model.DrawParts(target);
   EXPECT_GT(target.triangles, 0u);
   ASSERT_TRUE(load(0, "skeleton_bad"));  // records past the chunk: the skeleton is stepped over
-  EXPECT_EQ(model.boneCount, 0);
+  EXPECT_EQ(model.BoneCount(), 0);
   ASSERT_TRUE(load(4, "attributes_short"));
   EXPECT_EQ(model.bodyVariant, 0);
   EXPECT_FALSE(load(4, "no_such_file"));

@@ -113,8 +113,6 @@ TEST(MotionGroups, EveryRunLength) {
 TEST(MotionGroups, SortsOncePerBuild) {
     CCHARACTER_MODEL model;
     model.motions = Entries({{"bbb00000", 1}, {"Abc00002", 0}, {"abc00001", 0}, {"aab00003", 2}});
-    model.motionCache = model.motions.data();
-    model.motionCount = 4;
     model.motionsSorted = 0;
     std::vector<CMOTION_GROUP> groups;
     groups.resize(3);  // emptied first
@@ -134,15 +132,3 @@ TEST(MotionGroups, SortsOncePerBuild) {
     EXPECT_EQ(Describe(groups), "None/0[-1] bbb/1[0] abc/0[1] Abc/0[2] aab/2[3]");
 }
 
-TEST(MotionGroups, OnlyTheCountedMotionsTakePart) {
-    CCHARACTER_MODEL model;
-    // After a failed build the array may still hold entries, but none is counted.
-    model.motions = Entries({{"zzz00000", 1}, {"aaa00001", 1}});
-    model.motionCache = nullptr;
-    model.motionCount = 0;
-    model.motionsSorted = 0;
-    std::vector<CMOTION_GROUP> groups;
-    model.BuildMotionGroups(groups);
-    EXPECT_EQ(Describe(groups), "None/0[-1]");
-    EXPECT_STREQ(model.motions[0].name, "zzz00000");
-}

@@ -227,14 +227,13 @@ TEST_F(MotionListBuild, HumeMReadsThe37FilesInOrderWithTheirCategories) {
     model.motionsSorted = 1;
     ASSERT_TRUE(model.BuildMotionList(race, 1));
     EXPECT_EQ(host.reads, paths);
-    ASSERT_EQ(model.motionCount, 37);
-    EXPECT_EQ(model.motionCache, model.motions.data());
+    ASSERT_EQ(model.MotionCount(), 37);
     EXPECT_EQ(model.motionsSorted, 0);
     const int perPass[4] = {18, 3, 12, 4};
     int i = 0;
     for (int pass = 0; pass < 4; ++pass)
         for (int k = 0; k < perPass[pass]; ++k, ++i) {
-            const CMOTION_ENTRY& e = model.motionCache[i];
+            const CMOTION_ENTRY& e = model.motions[i];
             EXPECT_EQ(e.category, pass) << i;
             char expected[16];
             std::snprintf(expected, sizeof expected, "p%d%02d%04d", pass, i, i);
@@ -255,8 +254,7 @@ TEST_F(MotionListBuild, AMissingDatEmptiesTheWholeList) {
     model.motionsSorted = 1;
     EXPECT_FALSE(model.BuildMotionList(race, 1));
     EXPECT_EQ(host.reads.size(), 31u);  // stops at the missing file
-    EXPECT_EQ(model.motionCount, 0);
-    EXPECT_EQ(model.motionCache, nullptr);
+    EXPECT_TRUE(model.motions.empty());
     EXPECT_EQ(model.motionsSorted, 1);  // kept
     EXPECT_EQ(host.info.back(), "The file " + paths[30] + " could not be found.");
     // The groups then hold "None" alone, and playing a stale index is refused.
@@ -280,17 +278,17 @@ TEST_F(MotionListBuild, NpcDatGivesOnePassOfCategoryZero) {
     npc.file = "7";
     npc.label = "Galka";  // the label plays no part without byRace
     ASSERT_TRUE(model.BuildMotionList(npc, 0));
-    ASSERT_EQ(model.motionCount, 3);
-    EXPECT_STREQ(model.motionCache[0].name, "idl00000");
-    EXPECT_STREQ(model.motionCache[1].name, "ab0001");
-    EXPECT_STREQ(model.motionCache[2].name, "idl00002");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(model.motionCache[i].category, 0);
+    ASSERT_EQ(model.MotionCount(), 3);
+    EXPECT_STREQ(model.motions[0].name, "idl00000");
+    EXPECT_STREQ(model.motions[1].name, "ab0001");
+    EXPECT_STREQ(model.motions[2].name, "idl00002");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(model.motions[i].category, 0);
     const int32_t secondStart = int32_t(SimpleMotion("idl0", 30, 3).size() + texture.size() +
                                         shortMotion.size());
-    EXPECT_EQ(model.motionCache[1].trackOffset, secondStart + 26);
-    EXPECT_EQ(model.motionCache[1].frames, 5);
-    EXPECT_EQ(model.motionCache[1].tracks, 2);
-    EXPECT_EQ(model.motionCache[1].speed, 0.5f);
+    EXPECT_EQ(model.motions[1].trackOffset, secondStart + 26);
+    EXPECT_EQ(model.motions[1].frames, 5);
+    EXPECT_EQ(model.motions[1].tracks, 2);
+    EXPECT_EQ(model.motions[1].speed, 0.5f);
 }
 
 TEST_F(MotionListBuild, ChunkWalkStopsAtABrokenHeaderAndEmptyDatsAreFine) {
@@ -306,7 +304,7 @@ TEST_F(MotionListBuild, ChunkWalkStopsAtABrokenHeaderAndEmptyDatsAreFine) {
         npc.folder = "1";
         npc.file = file;
         ASSERT_TRUE(model.BuildMotionList(npc, 0)) << file;
-        EXPECT_EQ(model.motionCount, std::string(file) == "1" ? 1 : 0) << file;
+        EXPECT_EQ(model.MotionCount(), std::string(file) == "1" ? 1 : 0) << file;
     }
 }
 
@@ -362,10 +360,10 @@ TEST_F(MotionListBuild, RunningNumbersBeyondFourDigitsFitAndTheListStopsAtItsCou
     npc.folder = "5";
     npc.file = "5";
     ASSERT_TRUE(model.BuildMotionList(npc, 0));
-    ASSERT_EQ(model.motionCount, 65535);
+    ASSERT_EQ(model.MotionCount(), 65535);
     EXPECT_EQ(model.motions.size(), 65535u);
-    EXPECT_STREQ(model.motionCache[9999].name, "abcd9999");
-    EXPECT_STREQ(model.motionCache[10000].name, "abcd10000");
-    EXPECT_STREQ(model.motionCache[65534].name, "abcd65534");
+    EXPECT_STREQ(model.motions[9999].name, "abcd9999");
+    EXPECT_STREQ(model.motions[10000].name, "abcd10000");
+    EXPECT_STREQ(model.motions[65534].name, "abcd65534");
     EXPECT_EQ(host.info.back(), "Too many motions: the motion list ends at 65535 motions.");
 }

@@ -51,7 +51,6 @@ class MotionPlay : public ::testing::Test {
     // A playing motion, to see that a refusal leaves none.
     void SomethingPlaying() {
         model.keys.resize(4);
-        model.RefreshKeyCache();
         model.frameCount = 2;
         model.tracksPerFrame = 2;
         model.motionSpeed = 1.0f;
@@ -62,11 +61,10 @@ class MotionPlay : public ::testing::Test {
         EXPECT_EQ(model.tracksPerFrame, 0);
         EXPECT_EQ(model.motionSpeed, 0.0f);
         EXPECT_TRUE(model.keys.empty());
-        EXPECT_EQ(model.keyCache, nullptr);
     }
 
     const CMOTION_KEY& Key(int32_t frame, int32_t track) {
-        return model.keyCache[model.tracksPerFrame * frame + track];
+        return model.keys[model.tracksPerFrame * frame + track];
     }
 
     CFAKE_HOST host;
@@ -95,7 +93,6 @@ TEST_F(MotionPlay, CombineFillsTheSlotsOfEveryMotionSideBySide) {
     EXPECT_EQ(model.motionSpeed, 0.5f);
     EXPECT_EQ(model.currentFrame, 7.5f);  // left alone
     ASSERT_EQ(model.keys.size(), 16u * 25u);
-    EXPECT_EQ(model.keyCache, model.keys.data());
     EXPECT_EQ(host.reads.size(), 1u);  // consecutive motions of one DAT are read once
     for (int f = 0; f < 25; ++f) {
         for (int t = 0; t < 10; ++t) EXPECT_EQ(Key(f, t).bone, 100 + t);
@@ -157,7 +154,7 @@ TEST_F(MotionPlay, CombineNoneAndRefusals) {
         ExpectNoMotion();
         ASSERT_EQ(host.info.size(), c.message ? 1u : 0u) << c.what;
         if (c.message) {
-            const std::string name = model.motionCache[c.indices.back()].name;
+            const std::string name = model.motions[c.indices.back()].name;
             EXPECT_EQ(host.info[0], "The motion \"" + name.substr(0, 4) + "\" in 1/27/82 is damaged.");
         }
     }

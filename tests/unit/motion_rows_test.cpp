@@ -25,7 +25,7 @@ class MotionRows : public ::testing::Test {
         npc.folder = "10";
         npc.file = "1";
         ASSERT_TRUE(model.BuildMotionList(npc, 0));
-        for (int i = 0; i < model.motionCount; ++i)  // categories by name, as a race would give
+        for (int i = 0; i < model.MotionCount(); ++i)  // categories by name, as a race would give
             model.motions[i].category = uint8_t(model.motions[i].name[0] == 'a'   ? 0
                                                 : model.motions[i].name[0] == 'd' ? 1
                                                                                   : 2);
@@ -84,7 +84,7 @@ TEST_F(MotionRows, SelectionClampsAndPlaysTheRowsGroup) {
     EXPECT_EQ(model.frameCount, 8);
     rows.PlayRow(model, 2, 7);
     EXPECT_EQ(model.frameCount, 0);
-    EXPECT_EQ(model.keyCache, nullptr);
+    EXPECT_TRUE(model.keys.empty());
 
     // After the list was disabled no group is left to play.
     rows.Disable();

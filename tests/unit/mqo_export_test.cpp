@@ -125,7 +125,7 @@ class MqoExport : public ::testing::Test {
     }
   }
   void Refresh() {
-    for (CMODEL_SLOT& s : model.slots) s.RefreshCaches();
+    for (CMODEL_SLOT& s : model.slots) s.IndexCorners();
   }
 
   FakeHost host;
@@ -593,14 +593,14 @@ TEST(MqoExportDemo, ExportsReadBackWithMatchingCountsAndVertexNumbers) {
     ASSERT_TRUE(r.ok()) << r.detail;
     EXPECT_EQ(vertexLines, records.size());
     int32_t triangles = 0, singles = 0, blends = 0, mirrored = 0;
-    for (int32_t j = 0; j < slot.meshCount; ++j) {
-      const CMESH& mesh = slot.meshCache[j];
-      for (int32_t p = 0; p < mesh.partCount; ++p) {
-        triangles += mesh.partCache[p].triangleCount;
-        if (mesh.mirror) mirrored += mesh.partCache[p].triangleCount;
+    for (int32_t j = 0; j < slot.MeshCount(); ++j) {
+      const CMESH& mesh = slot.meshes[j];
+      for (int32_t p = 0; p < mesh.PartCount(); ++p) {
+        triangles += mesh.parts[p].TriangleCount();
+        if (mesh.mirror) mirrored += mesh.parts[p].TriangleCount();
       }
-      singles += mesh.singleCount;
-      blends += mesh.blendCount;
+      singles += mesh.SingleCount();
+      blends += mesh.BlendCount();
     }
     EXPECT_EQ(faces.size(), size_t(triangles));
     // Every DAT vertex number names a vertex of the slot and belongs to one record only.

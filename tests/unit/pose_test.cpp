@@ -44,7 +44,6 @@ class Pose : public ::testing::Test {
   void SetKeys(int32_t tracks, int32_t frames, const std::vector<CMOTION_KEY>& k,
                float speed = 1.0f) {
     model.keys = k;
-    model.RefreshKeyCache();
     model.tracksPerFrame = tracks;
     model.frameCount = frames;
     model.motionSpeed = speed;
@@ -145,8 +144,8 @@ TEST_F(Pose, RotationWithNonUniformScaleAndTranslation) {
   // p -> (p - c) R^-1 S R R + c + T with R 90 degrees about z, S (2, 3, 1), T (10, 0, 0).
   SetKeys(1, 1, {Key(1, kQuarterZ, {10, 0, 0}, {2, 3, 1})});
   model.ComputePose();
-  ExpectRows(model.boneCache[1].worldMatrix, {{0, 3, 0}, {-2, 0, 0}, {0, 0, 1}, {11, 2, 3}});
-  ExpectRows(model.boneCache[0].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
+  ExpectRows(model.bones[1].worldMatrix, {{0, 3, 0}, {-2, 0, 0}, {0, 0, 1}, {11, 2, 3}});
+  ExpectRows(model.bones[0].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}});
 }
 
 TEST_F(Pose, InterpolatesAtAFractionalFrame) {
@@ -156,23 +155,23 @@ TEST_F(Pose, InterpolatesAtAFractionalFrame) {
           {Key(1), Key(1), Key(1, kQuarterZ, {4, 0, 0}, {3, 1, 1})});
   model.currentFrame = 1.5f;
   model.ComputePose();
-  ExpectRows(model.boneCache[1].worldMatrix,
+  ExpectRows(model.bones[1].worldMatrix,
              {{kHalf, 2 * kHalf, 0}, {-kHalf, 2 * kHalf, 0}, {0, 0, 1}, {3, 2, 3}});
   // The last key frame blends towards frame 0.
   model.currentFrame = 2.5f;
   model.ComputePose();
-  ExpectRows(model.boneCache[1].worldMatrix,
+  ExpectRows(model.bones[1].worldMatrix,
              {{kHalf, 2 * kHalf, 0}, {-kHalf, 2 * kHalf, 0}, {0, 0, 1}, {3, 2, 3}});
   model.currentFrame = 2.0f;
   model.ComputePose();
   // At a whole frame the key of frame 2 alone: x -> (0, 1), y -> (-3, 0).
-  ExpectRows(model.boneCache[1].worldMatrix, {{0, 1, 0}, {-3, 0, 0}, {0, 0, 1}, {5, 2, 3}});
+  ExpectRows(model.bones[1].worldMatrix, {{0, 1, 0}, {-3, 0, 0}, {0, 0, 1}, {5, 2, 3}});
 }
 
 TEST_F(Pose, TwoTracksOnOneBoneTurnAboutTheMovedOrigin) {
   SetKeys(2, 1, {Key(1, {0, 0, 0, 1}, {0, 5, 0}), Key(1, kQuarterZ)});
   model.ComputePose();
-  ExpectRows(model.boneCache[1].worldMatrix, {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 7, 3}});
+  ExpectRows(model.bones[1].worldMatrix, {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {1, 7, 3}});
 }
 
 TEST_F(Pose, NoMotionChainsRestTransformsBoneZeroTwice) {
@@ -180,10 +179,10 @@ TEST_F(Pose, NoMotionChainsRestTransformsBoneZeroTwice) {
   model.AddBone(Bone(0, 0, 1, 0));
   model.AddBone(Bone(0, 0, 0, 2));
   model.FinishSkeleton();
-  EXPECT_FLOAT_EQ(model.boneCache[1].worldMatrix._42, 0.0f);  // bind pose chains neither
+  EXPECT_FLOAT_EQ(model.bones[1].worldMatrix._42, 0.0f);  // bind pose chains neither
   model.AdvanceFrame();
-  ExpectRows(model.boneCache[0].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 2, 0}});
-  ExpectRows(model.boneCache[1].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 2, 2}});
+  ExpectRows(model.bones[0].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 2, 0}});
+  ExpectRows(model.bones[1].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 2, 2}});
 }
 
 // Keys are exactly sized, so any read outside them trips the address sanitizer.
@@ -191,7 +190,7 @@ TEST_F(Pose, KeysAndFramesOutsideTheTableAreNeverRead) {
   // A key naming a bone the skeleton lacks is skipped.
   SetKeys(2, 1, {Key(400, kQuarterZ, {9, 9, 9}), Key(1, {0, 0, 0, 1}, {0, 1, 0})});
   model.ComputePose();
-  ExpectRows(model.boneCache[1].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 3, 3}});
+  ExpectRows(model.bones[1].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 3, 3}});
   // A frame left beyond a shorter table (paused).
   SetKeys(1, 3, {Key(1), Key(1), Key(1)});
   model.paused = 1;
@@ -205,12 +204,12 @@ TEST_F(Pose, KeysAndFramesOutsideTheTableAreNeverRead) {
   model.ComputePose();
   SetKeys(2, 3, {Key(1, {0, 0, 0, 1}, {0, 1, 0}), Key(1)});
   model.ComputePose();
-  ExpectRows(model.boneCache[1].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}});
+  ExpectRows(model.bones[1].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}});
   // A parent outside the skeleton leaves the bone unchained.
   model.bones[1].parent = 999;
   SetKeys(0, 0, {});
   model.ComputePose();
-  ExpectRows(model.boneCache[1].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}});
+  ExpectRows(model.bones[1].worldMatrix, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 3}});
 }
 
 }  // namespace

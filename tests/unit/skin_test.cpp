@@ -83,9 +83,9 @@ class Skin : public ::testing::Test {
     CMESH m = mesh;
     m.parts.assign(1, CMESH_PART(0, material));
     m.parts[0].triangles = tris;
-    m.CacheArrays();
+    m.IndexCorners();
     std::vector<CRENDER_VERTEX> out(3 * tris.size());
-    model.SkinMeshPart(out.data(), m.parts[0], mirrored, wireframe);
+    model.SkinMeshPart(out.data(), m, m.parts[0], mirrored, wireframe);
     return out;
   }
   FakeHost host;
@@ -130,8 +130,8 @@ TEST_F(Skin, MirroredPassThroughEachAxis) {
     auto out = SkinPart({Triangle(c.axis, c.axis, c.axis)}, 1);
     ExpectVec(out[0].position, c.x + 0.5f, c.y + 1.0f, c.z - 2.0f, "mirrored position");
     // The same through the shared reflection constants: R x W applied to the vertex.
-    D3DXMATRIX m = model.boneCache[3].worldMatrix;
-    if (c.reflect != nullptr) D3DXMatrixMultiply(&m, c.reflect, &model.boneCache[3].worldMatrix);
+    D3DXMATRIX m = model.bones[3].worldMatrix;
+    if (c.reflect != nullptr) D3DXMatrixMultiply(&m, c.reflect, &model.bones[3].worldMatrix);
     D3DXVECTOR4 p, in(1, 2, 3, 1);
     D3DXVec4Transform(&p, &in, &m);
     EXPECT_NEAR(-p.x, c.x, 1e-5);
@@ -215,7 +215,7 @@ TEST_F(Skin, DrawOrderTexturesAndMirroring) {
   addPart(0, 7, 0, 0.0f, false);  // no such texture: untextured
   addPart(4, 1, 3, 0.0f, false);  // hidden while hideHands is set
   addPart(4, 1, 0, 0.0f, false);  // next slot sets its texture again
-  for (CMODEL_SLOT& slot : model.slots) slot.RefreshCaches();
+  for (CMODEL_SLOT& slot : model.slots) slot.IndexCorners();
   model.hideHands = 1;
 
   Recorder solid;
@@ -245,7 +245,7 @@ TEST_F(Skin, DrawnPartsMatchSkinMeshPart) {
   mesh.parts.assign(1, CMESH_PART(0, material));
   mesh.parts[0].triangles = tris;
   model.slots[2].meshes.push_back(mesh);
-  model.slots[2].RefreshCaches();
+  model.slots[2].IndexCorners();
   Recorder r;
   model.DrawParts(r);
   ASSERT_EQ(r.last.size(), 18u);
@@ -362,7 +362,7 @@ void CheckDrawnEqualsThePlainLoop(bool extreme) {
       }
       model.slots[s].meshes.push_back(std::move(mesh));
     }
-    model.slots[s].RefreshCaches();
+    model.slots[s].IndexCorners();
   }
   for (bool wire : {false, true}) {
     if (wire) host.checked.insert(MENU_ID_VIEW_WIREFRAME);
@@ -379,7 +379,7 @@ void CheckDrawnEqualsThePlainLoop(bool extreme) {
           ASSERT_EQ(got.size(), n * (mesh.mirror ? 2 : 1));
           for (uint8_t pass = 0; pass < (mesh.mirror ? 2 : 1); ++pass) {
             std::vector<CRENDER_VERTEX> want(n);
-            model.SkinMeshPart(want.data(), part, pass, wire ? 1 : 0);
+            model.SkinMeshPart(want.data(), mesh, part, pass, wire ? 1 : 0);
             for (size_t c = 0; c < n; ++c)
               ASSERT_TRUE(extreme ? SameBytes(&got[pass * n + c], &want[c], 9)
                                   : std::memcmp(&got[pass * n + c], &want[c], 36) == 0)

@@ -141,9 +141,9 @@ class MqoExportWin : public ::testing::Test {
   void Load(const char* datFolder, const char* datFile, int textures) {
     CDAT_ITEM item = modeltest::Item(datFolder, datFile);
     ASSERT_TRUE(app.characterModel.slots[0].LoadDat(item, 1));
-    ASSERT_EQ(app.characterModel.slots[0].textureCount, textures);
+    ASSERT_EQ(app.characterModel.slots[0].TextureCount(), textures);
     for (int t = 0; t < textures; ++t)
-      ASSERT_NE(app.characterModel.slots[0].textureCache[t].texture, nullptr);
+      ASSERT_NE(app.characterModel.slots[0].textures[t].texture, nullptr);
   }
   // The demo race DAT in slot 0; false when the demo folder is not there.
   bool LoadDemoRace() {
@@ -153,8 +153,8 @@ class MqoExportWin : public ::testing::Test {
     app.characterModel.ResetModel(1);
     CDAT_ITEM item = modeltest::Item("27", "82");
     EXPECT_TRUE(app.characterModel.slots[0].LoadDat(item, 1));
-    for (int t = 0; t < app.characterModel.slots[0].textureCount; ++t)
-      EXPECT_NE(app.characterModel.slots[0].textureCache[t].texture, nullptr);
+    for (int t = 0; t < app.characterModel.slots[0].TextureCount(); ++t)
+      EXPECT_NE(app.characterModel.slots[0].textures[t].texture, nullptr);
     return true;
   }
 
@@ -251,7 +251,7 @@ TEST_F(MqoExportWin, SinglePartWritesDocumentConversionDataBitmapsAndDds) {
     // Loaded back, level 0 holds the slot texture's bytes.
     IDirect3DTexture8* loaded = nullptr;
     ASSERT_EQ(D3DXCreateTextureFromFileA(app.view.device, dds.c_str(), &loaded), D3D_OK);
-    IDirect3DTexture8* original = app.characterModel.slots[0].textureCache[t].texture;
+    IDirect3DTexture8* original = app.characterModel.slots[0].textures[t].texture;
     D3DLOCKED_RECT a = {}, b = {};
     ASSERT_EQ(loaded->LockRect(0, &a, nullptr, D3DLOCK_READONLY), D3D_OK);
     ASSERT_EQ(original->LockRect(0, &b, nullptr, D3DLOCK_READONLY), D3D_OK);

@@ -709,8 +709,8 @@ TEST_F(ViewTest, ModelCoversTheCentreOverTheBackgroundAndDrawsGreenInWireframe) 
   host.AddDat("1", "1", QuadDat());
   CDAT_ITEM item = modeltest::Item("1", "1");
   ASSERT_TRUE(model.slots[0].LoadDat(item, 1));
-  ASSERT_EQ(model.slots[0].textureCount, 1);
-  ASSERT_NE(model.slots[0].textureCache[0].texture, nullptr);
+  ASSERT_EQ(model.slots[0].TextureCount(), 1);
+  ASSERT_NE(model.slots[0].textures[0].texture, nullptr);
 
   RgbImage image = ShotFrame();
   ASSERT_EQ(image.width, VIEW_W);
