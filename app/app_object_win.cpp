@@ -249,7 +249,7 @@ int CAPP_OBJECT::RunMenuDialog(UINT commandId) {
 
 bool CAPP_OBJECT::ConvertMqoToDat() {
   CWIN_CONVERT_PLATFORM platform(mainWindow.window, programFolder, &view);
-  return characterModel.ConvertMqoToDat(platform);
+  return ::ConvertMqoToDat(characterModel, platform);
 }
 
 void CAPP_OBJECT::ChooseBackgroundColor() {

@@ -13,7 +13,6 @@
 struct IDirect3DDevice8;
 class CCHARACTER_MODEL;
 struct CDAT_CHUNK;
-class CMQO_CONVERT_PLATFORM;
 
 static const uint8_t MODEL_SLOT_COUNT = 10;
 // Slot order: 0 race or NPC model (holds the skeleton), then the nine parts.
@@ -273,10 +272,6 @@ class CCHARACTER_MODEL {
   void BuildMotionGroups(std::vector<CMOTION_GROUP>& groups);
   bool CombineMotions(const std::vector<int32_t>& indices);
   bool LoadMotionSequence(const CDAT_ITEM& item);
-
-  // MQO-to-DAT conversion (mqo/convert.h): file dialog, checks, backup and DAT rewrite; true
-  // when the DAT was rewritten.
-  bool ConvertMqoToDat(CMQO_CONVERT_PLATFORM& platform);
 
   CMODEL_HOST* owner = nullptr;
   CMODEL_SLOT slots[MODEL_SLOT_COUNT];

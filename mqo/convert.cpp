@@ -549,8 +549,8 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
   return true;
 }
 
-bool CCHARACTER_MODEL::ConvertMqoToDat(CMQO_CONVERT_PLATFORM& platform) {
+bool ConvertMqoToDat(CCHARACTER_MODEL& model, CMQO_CONVERT_PLATFORM& platform) {
   std::string chosen;
   if (!platform.ChooseMcdFile(chosen)) return false;
-  return RunMqoConversion(*this, chosen, platform);
+  return RunMqoConversion(model, chosen, platform);
 }

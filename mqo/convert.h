@@ -143,3 +143,7 @@ class CMQO_CONVERT_PLATFORM : public CDDS_TEXTURE_SOURCE {
 // shows its message box; true when the DAT was rewritten.
 bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
                       CMQO_CONVERT_PLATFORM& platform);
+
+// "Convert MQO to DAT": the file dialog, then the conversion of the chosen files into the
+// model's slot; false when the dialog was cancelled, true when the DAT was rewritten.
+bool ConvertMqoToDat(CCHARACTER_MODEL& model, CMQO_CONVERT_PLATFORM& platform);

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       "MQOConvertData\n[Ver]\n2.0\n[magni]\n500\n[translate]\n404\n[datfile]\n1\n27\n82\n";
   platform.texts["m.mcd"] = (flags & 1) ? header + mcdText : mcdText;
   platform.texts["m.mqo"] = mqo;
-  model.ConvertMqoToDat(platform);
+  ConvertMqoToDat(model, platform);
   if (platform.wrote && platform.written.size() != dat.size()) __builtin_trap();
   return 0;
 }

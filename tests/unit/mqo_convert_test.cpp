@@ -202,7 +202,7 @@ class MqoConvert : public ::testing::Test {
   bool Convert() {
     platform.texts[std::string(BASE) + ".mqo"] = mqo;
     platform.texts[std::string(BASE) + ".mcd"] = mcd;
-    return model.ConvertMqoToDat(platform);
+    return ConvertMqoToDat(model, platform);
   }
   // Byte offsets in the DAT that differ from the original.
   std::vector<size_t> ChangedBytes() {
@@ -423,7 +423,7 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
     platform.texts.clear();
     if (!c.mqo.empty()) platform.texts[std::string(BASE) + ".mqo"] = c.mqo;
     platform.texts[std::string(BASE) + ".mcd"] = c.mcd;
-    EXPECT_FALSE(model.ConvertMqoToDat(platform));
+    EXPECT_FALSE(ConvertMqoToDat(model, platform));
     EXPECT_EQ(platform.errors, std::vector<std::string>{c.message});
     EXPECT_EQ(platform.writes, 0);
     EXPECT_TRUE(platform.backups.empty());
@@ -607,7 +607,7 @@ class WeldFixture {
                      " " + FloatToString(v[2] + dz, 4);
     platform.texts[std::string(BASE) + ".mqo"] = JoinLines(lines);
     platform.texts[std::string(BASE) + ".mcd"] = mcd;
-    return model.ConvertMqoToDat(platform);
+    return ConvertMqoToDat(model, platform);
   }
   Bytes Now() { return host.files[FakeHost::Path(1, "27", "82")]; }
   // Stored position of single vertex k of the (one) mesh in the DAT on "disk".
@@ -744,7 +744,7 @@ TEST(MqoConvertDemo, UnchangedRoundTripIsByteIdenticalAtEveryMagnification) {
       ASSERT_TRUE(RunMqoExport(model, m.slot, BASE, "robe", false, sink));
       FakePlatform platform(host);
       platform.texts = sink.files;
-      ASSERT_TRUE(model.ConvertMqoToDat(platform))
+      ASSERT_TRUE(ConvertMqoToDat(model, platform))
           << (platform.errors.empty() ? "" : platform.errors[0]);
       EXPECT_EQ(platform.writes, 1);
       EXPECT_TRUE(host.files[path] == original);
