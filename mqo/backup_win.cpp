@@ -99,41 +99,41 @@ std::vector<CBACKUP_ENTRY> ListBackups(const std::string& programFolder,
   return entries;
 }
 
-RESTORE_RESULT RestoreBackup(const CBACKUP_ENTRY& entry, const std::string& programFolder,
-                             CCHARACTER_MODEL* model, std::string& note) {
+bool RestoreBackup(const CBACKUP_ENTRY& entry, const std::string& programFolder,
+                   CCHARACTER_MODEL* model, std::string& note) {
   note.clear();
   const std::string folder = programFolder + BACKUP_FOLDER_NAME;
   const std::string backupPath = folder + entry.backupFileName;
   CBACKUP_ENTRY named;
   if (entry.datPath.empty() || !SplitBackupFileName(named, entry.backupFileName)) {
     note = "The file " + backupPath + " is not a backup of a DAT file.";
-    return RESTORE_FAILED;
+    return false;
   }
   std::vector<uint8_t> backup;
   fileio::READ_RESULT read = fileio::ReadWholeFile(backupPath, backup);
   if (read != fileio::READ_RESULT::READ) {
     note = fileio::ReadFailureText(backupPath, read);
-    return RESTORE_FAILED;
+    return false;
   }
   if (backup.size() > UINT32_MAX ||
       !IsWholeChunkStream(backup.data(), static_cast<uint32_t>(backup.size()))) {
     note = "The backup " + backupPath + " is empty or is not a DAT file. It was not restored.";
-    return RESTORE_FAILED;
+    return false;
   }
   // The DAT as it stands is kept once more; a DAT that is not there is never created.
   std::vector<uint8_t> current;
   read = fileio::ReadWholeFile(entry.datPath, current);
   if (read != fileio::READ_RESULT::READ) {
     note = fileio::ReadFailureText(entry.datPath, read);
-    return RESTORE_FAILED;
+    return false;
   }
-  if (!WriteChecked(folder + LAST_BACKUP_FILE_NAME, current, note)) return RESTORE_FAILED;
+  if (!WriteChecked(folder + LAST_BACKUP_FILE_NAME, current, note)) return false;
   std::vector<uint8_t>().swap(current);
-  if (!WriteChecked(entry.datPath, backup, note)) return RESTORE_FAILED;
+  if (!WriteChecked(entry.datPath, backup, note)) return false;
   if (!FileHolds(entry.datPath, backup)) {
     note = "The file " + entry.datPath + " did not read back as the backup. The backup " +
            backupPath + " is kept.";
-    return RESTORE_FAILED;
+    return false;
   }
   if (model != nullptr) {
     CDAT_ITEM item;
@@ -145,7 +145,7 @@ RESTORE_RESULT RestoreBackup(const CBACKUP_ENTRY& entry, const std::string& prog
   }
   if (!DeleteFileA(backupPath.c_str()))
     note = "The backup " + backupPath + " could not be deleted; it stays in the list.";
-  return RESTORE_OK;
+  return true;
 }
 
 INT_PTR CDLG_BACKUP::DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -192,7 +192,7 @@ INT_PTR CDLG_BACKUP::DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     return FALSE;
   // The success box comes before the reload, as the slot reload may take a while.
   std::string note;
-  if (RestoreBackup(entry, owner->programFolder, nullptr, note) != RESTORE_OK) {
+  if (!RestoreBackup(entry, owner->programFolder, nullptr, note)) {
     if (!note.empty()) owner->ShowInfo(note.c_str());
     MessageBoxA(dialog, RESTORE_FAILED_TEXT, "Error", MB_ICONWARNING);
     return FALSE;

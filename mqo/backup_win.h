@@ -37,19 +37,16 @@ std::vector<CBACKUP_ENTRY> ListBackups(const std::string& programFolder,
                                        const std::string& gameFolder,
                                        const std::string& originalDatFolder);
 
-enum RESTORE_RESULT : uint8_t {
-  RESTORE_OK = 0,
-  RESTORE_FAILED,  // the game DAT is as it was (or, when it read back wrong, the backup is kept)
-};
-
 // Puts a backup back: it must be a DAT the loader reads whole (not empty), and the game DAT
 // must exist (a restore never creates one). The game DAT as it stands goes to
 // "Backup\LastBackupFile.dat", then the backup's bytes over the game DAT, both through the
 // checked writer; the game DAT must then read back as the backup. Only then is the slot that
-// shows it reloaded (resetMotions 0, when a model is given) and the backup deleted. `note`
-// receives the reason of a failure, or after a restore that the backup could not be deleted.
-RESTORE_RESULT RestoreBackup(const CBACKUP_ENTRY& entry, const std::string& programFolder,
-                             CCHARACTER_MODEL* model, std::string& note);
+// shows it reloaded (resetMotions 0, when a model is given) and the backup deleted. True when
+// the backup is restored. False when it is not: the game DAT is as it was (or, when it read back
+// wrong, the backup is kept). `note` receives the reason of a failure, or after a restore that
+// the backup could not be deleted.
+bool RestoreBackup(const CBACKUP_ENTRY& entry, const std::string& programFolder,
+                   CCHARACTER_MODEL* model, std::string& note);
 
 // "Restore DAT from Backup".
 class CDLG_BACKUP : public CDLG_OBJECT {

@@ -175,7 +175,7 @@ TEST_F(ConvertFiles, ConvertBacksUpOnceAndRestoreTakesTheBackupBack) {
   EXPECT_EQ(list[0].backupFileName, "1@27@82.dat");
   EXPECT_EQ(list[0].datPath, datPath);
   std::string note;
-  EXPECT_EQ(RestoreBackup(list[0], program, &model, note), RESTORE_OK);
+  EXPECT_TRUE(RestoreBackup(list[0], program, &model, note));
   EXPECT_EQ(note, "");
   EXPECT_EQ(Read(datPath), original);
   // The DAT as it stood before the restore (the second conversion moved nothing more).
@@ -216,7 +216,7 @@ TEST_F(ConvertFiles, NoBackupMeansNoWriteAndAFailedWriteLeavesTheDat) {
   ASSERT_TRUE(SplitBackupFileName(missing, "1@27@82.dat"));
   missing.datPath = datPath;
   std::string note;
-  EXPECT_EQ(RestoreBackup(missing, program, &model, note), RESTORE_FAILED);
+  EXPECT_FALSE(RestoreBackup(missing, program, &model, note));
   EXPECT_EQ(Read(datPath), original);
   EXPECT_EQ(note, "The file " + BackupPath() + " could not be found.");
 }
@@ -332,7 +332,7 @@ TEST_F(ConvertFiles, RestoreRefusals) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(ReplaceFileBytes(BackupPath(), c.backup), DAT_WRITE_OK);
     std::string note;
-    EXPECT_EQ(RestoreBackup(entry, program, &model, note), RESTORE_FAILED);
+    EXPECT_FALSE(RestoreBackup(entry, program, &model, note));
     EXPECT_EQ(note, "The backup " + BackupPath() +
                         " is empty or is not a DAT file. It was not restored.");
     EXPECT_TRUE(Read(datPath) == original);
@@ -346,7 +346,7 @@ TEST_F(ConvertFiles, RestoreRefusals) {
     CHELD_FILE held(datPath);
     ASSERT_TRUE(held.Held());
     std::string note;
-    EXPECT_EQ(RestoreBackup(entry, program, &model, note), RESTORE_FAILED);
+    EXPECT_FALSE(RestoreBackup(entry, program, &model, note));
     EXPECT_FALSE(note.empty());
   }
   EXPECT_TRUE(Read(datPath) == original);
@@ -359,7 +359,7 @@ TEST_F(ConvertFiles, RestoreRefusals) {
   ASSERT_TRUE(SplitBackupFileName(absent, "1@27@99.dat"));
   absent.datPath = game + "ROM\\27\\99.dat";
   std::string note;
-  EXPECT_EQ(RestoreBackup(absent, program, &model, note), RESTORE_FAILED);
+  EXPECT_FALSE(RestoreBackup(absent, program, &model, note));
   EXPECT_EQ(note, "The file " + absent.datPath + " could not be found.");
   EXPECT_EQ(FolderNames(game + "ROM\\27\\"), std::vector<std::string>{"82.dat"});
   std::vector<std::string> listed;
@@ -381,7 +381,7 @@ TEST_F(ConvertFiles, RestoreOnAFullDiskLeavesEverything) {
   ASSERT_TRUE(SplitBackupFileName(entry, "1@27@82.dat"));
   entry.datPath = datPath;
   std::string note;
-  EXPECT_EQ(RestoreBackup(entry, program, &model, note), RESTORE_FAILED);
+  EXPECT_FALSE(RestoreBackup(entry, program, &model, note));
   EXPECT_EQ(note, fileio::WriteFailureText(folder + "LastBackupFile.dat",
                                            fileio::WRITE_RESULT::WRITE_FAILED));
   EXPECT_TRUE(Read(datPath) == original);
