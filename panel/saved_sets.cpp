@@ -213,9 +213,9 @@ bool CSAVED_SET_LIST::AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host) {
   const CEQUIP_SET copy = set;
   sets.push_back(copy);
   Refresh();
-  std::string why;
   const bool fits = SavedSetsFitFile(sets);
-  if (!fits || !SaveSets(host, why)) {
+  const std::string why = fits ? SaveSets(host) : std::string();
+  if (!fits || !why.empty()) {
     // The list shows only what the file holds.
     sets.pop_back();
     Refresh();
@@ -236,8 +236,8 @@ bool CSAVED_SET_LIST::DeleteSelectedSet(CSAVED_SET_HOST& host) {
   const CEQUIP_SET removed = sets[index];
   sets.erase(sets.begin() + static_cast<std::ptrdiff_t>(index));
   Refresh();
-  std::string why;
-  if (!SaveSets(host, why)) {
+  const std::string why = SaveSets(host);
+  if (!why.empty()) {
     sets.insert(sets.begin() + static_cast<std::ptrdiff_t>(index), removed);
     Refresh();
     host.ShowInfo(SavedSetNotDeletedText(removed.name, why));
@@ -275,15 +275,10 @@ bool CSAVED_SET_LIST::LoadSets(CSAVED_SET_HOST& host) {
   return true;
 }
 
-bool CSAVED_SET_LIST::SaveSets(CSAVED_SET_HOST& host, std::string& why) {
-  why.clear();
-  if (!keptFileText.empty()) {
-    why = keptFileText;
-    return false;
-  }
+std::string CSAVED_SET_LIST::SaveSets(CSAVED_SET_HOST& host) {
+  if (!keptFileText.empty()) return keptFileText;
   const std::string path = host.FilePath();
   const fileio::WRITE_RESULT result = host.WriteFile(path, FormatSavedSets(sets));
-  if (result == fileio::WRITE_RESULT::WRITTEN) return true;
-  why = fileio::WriteFailureText(path, result);
-  return false;
+  if (result == fileio::WRITE_RESULT::WRITTEN) return std::string();
+  return fileio::WriteFailureText(path, result);
 }

@@ -107,9 +107,9 @@ class CSAVED_SET_LIST {
   // Replaces the sets with those of the file; false when it is missing, cannot be read or is
   // refused. A file that exists but cannot be read or is refused is reported and kept.
   bool LoadSets(CSAVED_SET_HOST& host);
-  // Writes the sets to the file; false, with the reason in why, when the file is kept or the
+  // Writes the sets to the file; empty on success, else the reason: the file is kept or the
   // write failed (the file on disk is then as it was).
-  bool SaveSets(CSAVED_SET_HOST& host, std::string& why);
+  std::string SaveSets(CSAVED_SET_HOST& host);
 
   std::vector<CEQUIP_SET> sets;
   const CEQUIP_SET* firstSet = nullptr;  // null when there is no set
