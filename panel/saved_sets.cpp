@@ -174,11 +174,6 @@ std::string SavedSetNotDeletedText(const std::string& name, const std::string& w
 // ---------------------------------------------------------------------------------------------
 // The list
 
-void CSAVED_SET_LIST::Refresh() {
-  firstSet = sets.empty() ? nullptr : sets.data();
-  rowCount = static_cast<int32_t>(sets.size());
-}
-
 void CSAVED_SET_LIST::Enable(CSAVED_SET_HOST& host) {
   host.EmptyWindowList();  // row k must show set k-1
   host.AddWindowString(SAVED_SET_NONE_ROW);
@@ -191,11 +186,10 @@ void CSAVED_SET_LIST::Enable(CSAVED_SET_HOST& host) {
 void CSAVED_SET_LIST::Disable(CSAVED_SET_HOST& host) {
   host.EmptyWindowList();
   sets.clear();
-  Refresh();
 }
 
 void CSAVED_SET_LIST::SelectSet(int32_t row, CSAVED_SET_HOST& host) {
-  if (row > rowCount) row = rowCount;
+  if (row > RowCount()) row = RowCount();
   if (row < 0) return;
   host.SetWindowSelection(row);
   currentRow = row;
@@ -212,18 +206,16 @@ void CSAVED_SET_LIST::Pick(int32_t row, CSAVED_SET_HOST& host) {
 bool CSAVED_SET_LIST::AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host) {
   const CEQUIP_SET copy = set;
   sets.push_back(copy);
-  Refresh();
   const bool fits = SavedSetsFitFile(sets);
   const std::string why = fits ? SaveSets(host) : std::string();
   if (!fits || !why.empty()) {
     // The list shows only what the file holds.
     sets.pop_back();
-    Refresh();
     host.ShowInfo(fits ? SavedSetNotSavedText(copy.name, why) : SavedSetTooLargeText(copy.name));
     return false;
   }
   host.AddWindowString(copy.name);
-  currentRow = rowCount;
+  currentRow = RowCount();
   host.SetWindowSelection(currentRow);
   host.FocusList();
   return true;
@@ -231,28 +223,25 @@ bool CSAVED_SET_LIST::AddSet(const CEQUIP_SET& set, CSAVED_SET_HOST& host) {
 
 bool CSAVED_SET_LIST::DeleteSelectedSet(CSAVED_SET_HOST& host) {
   const int32_t row = host.GetWindowSelection();
-  if (row <= 0 || row > rowCount) return false;
+  if (row <= 0 || row > RowCount()) return false;
   const size_t index = static_cast<size_t>(row - 1);
   const CEQUIP_SET removed = sets[index];
   sets.erase(sets.begin() + static_cast<std::ptrdiff_t>(index));
-  Refresh();
   const std::string why = SaveSets(host);
   if (!why.empty()) {
     sets.insert(sets.begin() + static_cast<std::ptrdiff_t>(index), removed);
-    Refresh();
     host.ShowInfo(SavedSetNotDeletedText(removed.name, why));
     host.FocusList();
     return false;
   }
   host.DeleteWindowString(row);
-  SelectSet(std::min(row, rowCount), host);
+  SelectSet(std::min(row, RowCount()), host);
   host.FocusList();
   return true;
 }
 
 bool CSAVED_SET_LIST::LoadSets(CSAVED_SET_HOST& host) {
   sets.clear();
-  Refresh();
   keptFileText.clear();
   const std::string path = host.FilePath();
   std::string bytes;
@@ -271,7 +260,6 @@ bool CSAVED_SET_LIST::LoadSets(CSAVED_SET_HOST& host) {
     return false;
   }
   sets = std::move(parsed);
-  Refresh();
   return true;
 }
 

@@ -111,14 +111,12 @@ class CSAVED_SET_LIST {
   // write failed (the file on disk is then as it was).
   std::string SaveSets(CSAVED_SET_HOST& host);
 
+  // Rows after the none row: one per set.
+  int32_t RowCount() const { return static_cast<int32_t>(sets.size()); }
+
   std::vector<CEQUIP_SET> sets;
-  const CEQUIP_SET* firstSet = nullptr;  // null when there is no set
-  int32_t rowCount = 0;                  // number of sets
-  int32_t currentRow = -1;               // row last selected through SelectSet
+  int32_t currentRow = -1;  // row last selected through SelectSet
   // Why the file on disk is kept as it is (it exists but was not read, or was refused at the
   // last load); empty when it may be written.
   std::string keptFileText;
-
- private:
-  void Refresh();
 };

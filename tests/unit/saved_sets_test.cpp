@@ -275,8 +275,8 @@ TEST_F(SavedSetListTest, EnableWithoutFileShowsTheNoneRowOnly) {
   EXPECT_EQ(host.rows, std::vector<std::string>{"[Saved Set]"});
   EXPECT_EQ(host.selection, 0);
   EXPECT_EQ(list.currentRow, 0);
-  EXPECT_EQ(list.rowCount, 0);
-  EXPECT_EQ(list.firstSet, nullptr);
+  EXPECT_EQ(list.RowCount(), 0);
+  EXPECT_TRUE(list.sets.empty());
   EXPECT_TRUE(host.applied.empty());
   EXPECT_TRUE(host.infos.empty());
 }
@@ -290,8 +290,7 @@ TEST_F(SavedSetListTest, AddToEmptyListWritesOneBlockAndSelectsWithoutApplying) 
   EXPECT_EQ(host.rows, (std::vector<std::string>{"[Saved Set]", "new"}));
   EXPECT_EQ(host.selection, 1);
   EXPECT_EQ(list.currentRow, 1);
-  EXPECT_EQ(list.rowCount, 1);
-  EXPECT_EQ(list.firstSet, list.sets.data());
+  EXPECT_EQ(list.RowCount(), 1);
   EXPECT_TRUE(host.applied.empty());
   EXPECT_EQ(host.focus, 1);
 }
@@ -315,7 +314,7 @@ TEST_F(SavedSetListTest, DeletionSelectsAndAppliesTheSetThatTakesItsPlace) {
   EXPECT_EQ(host.selection, 0);
   EXPECT_EQ(host.applied.size(), 2u);
   EXPECT_EQ(host.disk, FormatSavedSets({}));
-  EXPECT_EQ(list.firstSet, nullptr);
+  EXPECT_TRUE(list.sets.empty());
 }
 
 TEST_F(SavedSetListTest, DeleteOnNoSetChangesNothing) {
@@ -323,7 +322,7 @@ TEST_F(SavedSetListTest, DeleteOnNoSetChangesNothing) {
   for (int32_t row : {0, -1, 2}) {
     host.selection = row;
     list.DeleteSelectedSet(host);
-    EXPECT_EQ(list.rowCount, 1);
+    EXPECT_EQ(list.RowCount(), 1);
     EXPECT_EQ(host.rows.size(), 2u);
   }
   EXPECT_EQ(host.focus, 0);
@@ -350,7 +349,7 @@ TEST_F(SavedSetListTest, DisableEmptiesAndEnableReadsTheFileAgain) {
   list.Disable(host);
   EXPECT_TRUE(host.rows.empty());
   EXPECT_TRUE(list.sets.empty());
-  EXPECT_EQ(list.rowCount, 0);
+  EXPECT_EQ(list.RowCount(), 0);
   host.Holds(FormatSavedSets({Set("x"), Set("y")}));
   list.Enable(host);
   EXPECT_EQ(host.rows, (std::vector<std::string>{"[Saved Set]", "x", "y"}));
@@ -391,7 +390,7 @@ TEST_F(SavedSetListTest, FileThatExistsButIsNotReadIsKeptAndNothingIsAdded) {
     // Save neither replaces the file nor shows a row that the file does not hold.
     EXPECT_FALSE(list.AddSet(Set("new"), host));
     EXPECT_EQ(host.rows, std::vector<std::string>{"[Saved Set]"});
-    EXPECT_EQ(list.rowCount, 0);
+    EXPECT_EQ(list.RowCount(), 0);
     EXPECT_EQ(host.selection, 0);
     EXPECT_EQ(host.writes, 0);
     EXPECT_EQ(host.disk, c.bytes);
@@ -437,7 +436,7 @@ TEST_F(SavedSetListTest, FailedWriteLeavesListAndFileAsTheyWere) {
     host.selection = 1;
     EXPECT_FALSE(list.AddSet(Set("c"), host));
     EXPECT_EQ(host.rows, (std::vector<std::string>{"[Saved Set]", "a", "b"}));
-    EXPECT_EQ(list.rowCount, 2);
+    EXPECT_EQ(list.RowCount(), 2);
     EXPECT_EQ(host.selection, 1);
 
     // The deletion is undone too: the set stays in its row and nothing is applied.
@@ -446,8 +445,7 @@ TEST_F(SavedSetListTest, FailedWriteLeavesListAndFileAsTheyWere) {
     ASSERT_EQ(list.sets.size(), 2u);
     EXPECT_EQ(list.sets[0].name, "a");
     EXPECT_EQ(list.sets[1].name, "b");
-    EXPECT_EQ(list.firstSet, list.sets.data());
-    EXPECT_EQ(host.selection, 1);
+      EXPECT_EQ(host.selection, 1);
     EXPECT_TRUE(host.applied.empty());
     EXPECT_EQ(host.infos, (std::vector<std::string>{SavedSetNotSavedText("c", why),
                                                    SavedSetNotDeletedText("a", why)}));
@@ -466,7 +464,7 @@ TEST_F(SavedSetListTest, SetTheFileCannotHoldIsNotAdded) {
   big.items[0].label = std::string(SAVED_SET_MAX_LINE_LENGTH, 'L');
   EXPECT_FALSE(SavedSetsFitFile({big}));
   list.AddSet(big, host);
-  EXPECT_EQ(list.rowCount, 1);
+  EXPECT_EQ(list.RowCount(), 1);
   EXPECT_EQ(host.rows.size(), 2u);
   EXPECT_EQ(host.infos, std::vector<std::string>{SavedSetTooLargeText("big")});
   EXPECT_EQ(host.disk, FormatSavedSets({Set("a")}));
@@ -474,7 +472,7 @@ TEST_F(SavedSetListTest, SetTheFileCannotHoldIsNotAdded) {
   big.items[0].label.resize(SAVED_SET_MAX_LINE_LENGTH - 12);  // "1\27\82\" + label
   EXPECT_TRUE(SavedSetsFitFile({big}));
   list.AddSet(big, host);
-  EXPECT_EQ(list.rowCount, 2);
+  EXPECT_EQ(list.RowCount(), 2);
   std::vector<CEQUIP_SET> read;
   EXPECT_EQ(ParseSavedSets(host.disk, read), SAVED_SET_STATUS::LOADED);
   ASSERT_EQ(read.size(), 2u);

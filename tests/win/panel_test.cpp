@@ -522,7 +522,7 @@ TEST_F(PanelFixture, SavedSetListReadsTheFileAndAppliesPicks) {
   // NPC mode empties the list; the file stays.
   Click(3100);
   EXPECT_EQ(SendMessageA(Handle(3600), CB_GETCOUNT, 0, 0), 0);
-  EXPECT_EQ(app->setList.sets.rowCount, 0);
+  EXPECT_EQ(app->setList.sets.RowCount(), 0);
   EXPECT_NE(ReadAll(file).find("{Elv}"), std::string::npos);
 }
 
