@@ -124,7 +124,7 @@ class MqoExport : public ::testing::Test {
       model.slots[slot].textures.push_back(entry);
     }
   }
-  void Refresh() {
+  void IndexCorners() {
     for (CMODEL_SLOT& s : model.slots) s.IndexCorners();
   }
 
@@ -148,7 +148,7 @@ TEST_F(MqoExport, OneTriangleSinglePart) {
   model.slots[0].romSet = 1;
   model.slots[0].folder = "27";
   model.slots[0].file = "82";
-  Refresh();
+  IndexCorners();
   model.frameCount = 40;
   model.tracksPerFrame = 3;
   model.centerOffset = D3DXVECTOR3(7, 8, 9);
@@ -199,7 +199,7 @@ TEST_F(MqoExport, MirroredMeshWholeModel) {
   mesh.mirror = 1;
   AddTextures(1, 2);  // an empty slot's textures count too
   AddTextures(3, 1);
-  Refresh();
+  IndexCorners();
   host.checked.insert(MENU_ID_DIM_TEXTURES);
 
   ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "robe", "robe", true, sink));
@@ -257,7 +257,7 @@ TEST_F(MqoExport, TwoMeshesOfOnePart) {
   // Second mesh: its two-bone vertex 1 lies on its single-bone vertex 0 and welds to it.
   AddMesh(2, {Single(0.5f, 0.5f, 0.5f), Single(0.25f, 0.5f, 0.5f)}, {blend, blend},
           {{Tri(1, 0, 0x8001, UV2)}}, 1);
-  Refresh();
+  IndexCorners();
 
   ASSERT_TRUE(RunMqoExport(model, 2, "a.txt", "a.txt", true, sink));
   const std::string doc = sink.files["a.txt.mqo"];
@@ -304,7 +304,7 @@ TEST_F(MqoExport, FirstFailedFileEndsTheExportWithoutSuccess) {
   AddBone(Translation(0, 0, 0));
   AddMesh(0, {Single(0, 0, 0)}, {}, {{Tri(0, 0, 0, UV1)}});
   AddTextures(0, 2);
-  Refresh();
+  IndexCorners();
   model.centerOffset = D3DXVECTOR3(1, 2, 3);
   const struct {
     uint8_t slot;
@@ -341,7 +341,7 @@ TEST_F(MqoExport, FirstFailedFileEndsTheExportWithoutSuccess) {
 TEST_F(MqoExport, FacesOfASlotWithoutTexturesTakeThePlainMaterial) {
   AddBone(Translation(0, 0, 0));
   AddMesh(0, {Single(0, 0, 0)}, {}, {{Tri(0, 0, 0, UV1)}});
-  Refresh();
+  IndexCorners();
   const std::string plain =
       "\t\"plain\" col(1.000 1.000 1.000 1.000) dif(1.000) amb(0.250) emi(0.250) spc(0.000) "
       "power(5.00)\n";
@@ -356,7 +356,7 @@ TEST_F(MqoExport, FacesOfASlotWithoutTexturesTakeThePlainMaterial) {
   AddMesh(2, {Single(0, 0, 0)}, {}, {{Tri(0, 0, 0, UV2)}});
   AddTextures(0, 1);
   AddTextures(2, 1);
-  Refresh();
+  IndexCorners();
   ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "robe", "robe", true, sink));
   doc = sink.files["robe.mqo"];
   std::string materials = "Material 3 {\n" + std::string(MATERIAL_ROBE0);
@@ -372,7 +372,7 @@ TEST_F(MqoExport, FacesOfASlotWithoutTexturesTakeThePlainMaterial) {
 
   // Every slot with textures: no plain material.
   AddTextures(1, 1);
-  Refresh();
+  IndexCorners();
   ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "robe", "robe", true, sink));
   EXPECT_NE(sink.files["robe.mqo"].find("Material 3 {\n"), std::string::npos);
   EXPECT_EQ(sink.files["robe.mqo"].find("plain"), std::string::npos);
