@@ -81,7 +81,7 @@ TEST_F(MeshRecords, TextureSidesAtAndJustBeyondTheLimits) {
     }
 
     const Bytes dat = Join({texture, TextureChunk("b", 16, 16, DXT3_WORD, Bytes(256, 0x22))});
-    EXPECT_EQ(Load(dat).textureCount, c.accepted ? 2 : 1) << what;
+    EXPECT_EQ(Load(dat).TextureCount(), c.accepted ? 2 : 1) << what;
 
     // The texture after it is the second entry only when this one is an entry.
     Bytes copy = dat;
@@ -134,16 +134,16 @@ TEST_F(MeshRecords, BoneTableEntriesAtAndJustBeyondTheChunkEnd) {
     ASSERT_EQ(ReadMeshHeader(FirstChunk(mesh), header), c.accepted) << what;
 
     const CMODEL_SLOT& slot = Load(mesh);
-    ASSERT_EQ(slot.meshCount, c.accepted ? 1 : 0) << what;
+    ASSERT_EQ(slot.MeshCount(), c.accepted ? 1 : 0) << what;
     if (c.accepted) {
-      const CMESH& m = slot.meshCache[0];
+      const CMESH& m = slot.meshes[0];
       const uint16_t expected = uint16_t(10 + c.number);
       if (c.word == SINGLE)
-        EXPECT_EQ(c.mirror ? m.singleCache[0].mirrorBone : m.singleCache[0].bone, expected);
+        EXPECT_EQ(c.mirror ? m.singleVertices[0].mirrorBone : m.singleVertices[0].bone, expected);
       else if (c.word == BLEND_FIRST)
-        EXPECT_EQ(c.mirror ? m.blendCache[0].mirrorBone1 : m.blendCache[0].bone1, expected);
+        EXPECT_EQ(c.mirror ? m.blendVertices[0].mirrorBone1 : m.blendVertices[0].bone1, expected);
       else
-        EXPECT_EQ(c.mirror ? m.blendCache[0].mirrorBone2 : m.blendCache[0].bone2, expected);
+        EXPECT_EQ(c.mirror ? m.blendVertices[0].mirrorBone2 : m.blendVertices[0].bone2, expected);
     }
 
     // The conversion moves the vertices of the mesh only when the loader keeps it.
