@@ -104,51 +104,6 @@ std::string McdBasePath(const std::string& chosenPath) {
   return WithoutTrailing(chosenPath, ".mcd");
 }
 
-CMQO_OBJECT_COUNTS CountMqoObjects(const std::vector<std::string>& lines) {
-  CMQO_OBJECT_COUNTS counts;
-  enum { OUTSIDE, VERTICES, FACES } state = OUTSIDE;
-  for (const std::string& line : lines) {
-    if (state == OUTSIDE) {
-      if (line.find("\tvertex ") != std::string::npos) {
-        state = VERTICES;
-        counts.vertexLines.push_back(0);
-      } else if (line.find("\tface ") != std::string::npos) {
-        state = FACES;
-        counts.faceLines.push_back(0);
-      }
-      continue;
-    }
-    if (line.find("\t}") != std::string::npos) {
-      state = OUTSIDE;
-      continue;
-    }
-    if (state == VERTICES) {
-      float xyz[3];
-      if (ReadMqoVertexLine(line, xyz) == MQO_VERTEX_NO_POINT) continue;
-      ++counts.vertexLines.back();
-    } else if (line.find("UV(") != std::string::npos) {
-      ++counts.faceLines.back();
-    }
-  }
-  return counts;
-}
-
-std::vector<uint32_t> CountMcdRecordGroups(const std::vector<std::string>& lines) {
-  std::vector<uint32_t> groups;
-  for (size_t i = 11; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line == MCD_END_LINE) break;
-    if (line == MCD_VERTEX_LINE) {
-      groups.push_back(0);
-      continue;
-    }
-    if (line.find(':') == std::string::npos) continue;
-    if (groups.empty()) groups.push_back(0);  // not reached: line 12 is "[Vertex]"
-    ++groups.back();
-  }
-  return groups;
-}
-
 bool DatMatchesSlot(const uint8_t* dat, uint32_t size, const CMODEL_SLOT& slot) {
   CDAT_CHUNK_WALKER walker(dat, size);
   CDAT_CHUNK chunk;
@@ -168,15 +123,14 @@ bool DatMatchesSlot(const uint8_t* dat, uint32_t size, const CMODEL_SLOT& slot) 
   return mesh == slot.meshes.size();
 }
 
-bool DocumentsMatchSlot(const CMQO_OBJECT_COUNTS& mqo, const std::vector<uint32_t>& mcdGroups,
-                        const CMODEL_SLOT& slot) {
+bool DocumentsMatchSlot(const CMQO_DOCUMENT& mqo, const CMCD_FILE& mcd, const CMODEL_SLOT& slot) {
   const size_t meshes = slot.meshes.size();
-  if (mqo.vertexLines.size() != meshes || mqo.faceLines.size() != meshes ||
-      mcdGroups.size() != meshes)
+  if (mqo.objectVertexLines.size() != meshes || mqo.objectFaceLines.size() != meshes ||
+      mcd.groups.size() != meshes)
     return false;
   for (size_t j = 0; j < meshes; ++j) {
-    if (mqo.vertexLines[j] != mcdGroups[j]) return false;
-    if (mqo.faceLines[j] != SlotMeshTriangles(slot.meshes[j])) return false;
+    if (mqo.objectVertexLines[j] != mcd.groups[j]) return false;
+    if (mqo.objectFaceLines[j] != SlotMeshTriangles(slot.meshes[j])) return false;
   }
   return true;
 }
@@ -419,24 +373,19 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
   if (host == nullptr) return false;
   const std::string base = McdBasePath(chosenPath);
 
-  // Conversion-data header. A file that cannot be read reads as empty.
+  // Conversion-data file. A file that cannot be read reads as empty. A fault in the header is
+  // shown at once, one in the records after the slot's reload.
   std::vector<char> mcdText;
   if (!platform.ReadTextFile(base + ".mcd", mcdText)) mcdText.clear();
-  CMCD_HEADER header;
-  std::vector<CMCD_VERTEX> records;
-  std::vector<std::string> mcdLines;
-  MQO_READ_RESULT r;
-  if (mcdText.size() > MQO_MAX_FILE_SIZE) {
-    r.status = MQO_READ_TOO_LARGE;
-  } else {
-    mcdLines = SplitTextLines(mcdText.data(), mcdText.size());
-    r = ReadMcdHeader(mcdLines, header);
-  }
+  CMCD_FILE mcd;
+  const MQO_READ_RESULT mcdRead = ReadMcdFile(mcdText.data(), mcdText.size(), mcd);
   std::vector<char>().swap(mcdText);
-  if (!r.ok()) {
-    platform.ShowError(MqoReadMessage(r.status));
+  if (!mcd.headerRead) {
+    platform.ShowError(MqoReadMessage(mcdRead.status));
     return false;
   }
+  const CMCD_HEADER& header = mcd.header;
+  std::vector<CMCD_VERTEX>& records = mcd.records;
 
   // The slot that shows the DAT, reloaded from the disk, in its bind pose.
   CDAT_ITEM entry;
@@ -459,13 +408,10 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
   model.tracksPerFrame = 0;
   model.AdvanceFrame();
 
-  r = ReadMcdVertexRecords(mcdLines, records);
-  if (!r.ok()) {
-    platform.ShowError(MqoReadMessage(r.status));
+  if (!mcdRead.ok()) {
+    platform.ShowError(MqoReadMessage(mcdRead.status));
     return false;
   }
-  const std::vector<uint32_t> groups = CountMcdRecordGroups(mcdLines);
-  std::vector<std::string>().swap(mcdLines);
 
   // The MQO document.
   const std::string mqoPath = base + ".mqo";
@@ -474,24 +420,17 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
     platform.ShowError("The file " + mqoPath + " could not be found.");
     return false;
   }
-  std::vector<CMQO_FACE_UV> faces;
-  CMQO_OBJECT_COUNTS objects;
-  uint32_t vertexLines = 0;
-  if (mqoText.size() > MQO_MAX_FILE_SIZE) {
-    r.status = MQO_READ_TOO_LARGE;
-  } else {
-    const std::vector<std::string> lines = SplitTextLines(mqoText.data(), mqoText.size());
-    r = ReadMqoVerticesAndUvs(lines, header.translation, records, faces, vertexLines);
-    objects = CountMqoObjects(lines);
-  }
+  CMQO_DOCUMENT document;
+  const MQO_READ_RESULT mqoRead =
+      ReadMqoFile(mqoText.data(), mqoText.size(), header.translation, records, document);
   std::vector<char>().swap(mqoText);
-  if (!r.ok()) {
-    platform.ShowError(MqoReadMessage(r.status));
+  if (!mqoRead.ok()) {
+    platform.ShowError(MqoReadMessage(mqoRead.status));
     return false;
   }
   // Vertices and faces correspond by position only: anything added or removed would move the
   // wrong vertices, so such a document is refused.
-  if (vertexLines != records.size() || !DocumentsMatchSlot(objects, groups, slot)) {
+  if (document.vertexLines != records.size() || !DocumentsMatchSlot(document, mcd, slot)) {
     platform.ShowError(CONVERT_MQO_MISMATCH_TEXT);
     return false;
   }
@@ -520,7 +459,7 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
   std::vector<CMCD_VERTEX>().swap(records);
   std::vector<uint8_t> changed = original;
   CDAT_CHANGE_COUNTS counts;
-  ApplyMqoToDat(changed, offsets, faces, base, &platform, counts);
+  ApplyMqoToDat(changed, offsets, document.faces, base, &platform, counts);
 
   // A complete backup first; without one the DAT is not touched.
   const std::string backupName = MakeBackupFileName(entry.romSet, entry.folder, entry.file);

@@ -36,24 +36,11 @@ static const char* const CONVERT_WRITE_FAILED_TEXT =
 // ".mcd" never becomes the base; the whole path when it does not end so.
 std::string McdBasePath(const std::string& chosenPath);
 
-// Per object of an MQO document, in document order: the vertex lines and the face lines with
-// "UV(" that the reader counts (the same rules as ReadMqoVerticesAndUvs).
-struct CMQO_OBJECT_COUNTS {
-  std::vector<uint32_t> vertexLines;  // one per "\tvertex " list
-  std::vector<uint32_t> faceLines;    // one per "\tface " list
-};
-CMQO_OBJECT_COUNTS CountMqoObjects(const std::vector<std::string>& lines);
-
-// Records of a conversion-data file per "[Vertex]" group (the same rules as
-// ReadMcdVertexRecords), from line 12 to "[END]" or the end.
-std::vector<uint32_t> CountMcdRecordGroups(const std::vector<std::string>& lines);
-
 // True when the DAT's accepted mesh chunks are the slot's meshes (same count, same vertex and
 // triangle counts), and the documents have one vertex group and one face list per mesh with
 // the mesh's triangle count of faces and as many vertex lines as records in each object.
 bool DatMatchesSlot(const uint8_t* dat, uint32_t size, const CMODEL_SLOT& slot);
-bool DocumentsMatchSlot(const CMQO_OBJECT_COUNTS& mqo, const std::vector<uint32_t>& mcdGroups,
-                        const CMODEL_SLOT& slot);
+bool DocumentsMatchSlot(const CMQO_DOCUMENT& mqo, const CMCD_FILE& mcd, const CMODEL_SLOT& slot);
 
 // Offsets to add to the DAT's stored positions: one per single-bone vertex of the slot, and a
 // first-bone and a second-bone offset per two-bone vertex; (0, 0, 0, 1) where nothing moves.

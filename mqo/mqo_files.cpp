@@ -213,6 +213,8 @@ D3DXVECTOR3 MqoVertexToModelScale(const float xyz[3], int32_t translation) {
   return D3DXVECTOR3(-xyz[0], -(static_cast<float>(translation) + xyz[1]), xyz[2]);
 }
 
+namespace {
+
 MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER& header) {
   header = CMCD_HEADER();
   static const struct {
@@ -256,14 +258,20 @@ MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER
 }
 
 MQO_READ_RESULT ReadMcdVertexRecords(const std::vector<std::string>& lines,
-                                     std::vector<CMCD_VERTEX>& records) {
+                                     std::vector<CMCD_VERTEX>& records,
+                                     std::vector<uint32_t>& groups) {
   records.clear();
+  groups.clear();
   if (LineAt(lines, 11) != MCD_VERTEX_LINE)
     return Fail(MQO_READ_WRONG_TYPE, 11, "not \"[Vertex]\"");
+  groups.push_back(0);
   for (size_t i = 12; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (line == MCD_END_LINE) break;
-    if (line == MCD_VERTEX_LINE) continue;
+    if (line == MCD_VERTEX_LINE) {
+      groups.push_back(0);
+      continue;
+    }
     size_t from = line.find(':');
     if (from == std::string::npos) continue;
     int32_t number = 0;
@@ -282,23 +290,26 @@ MQO_READ_RESULT ReadMcdVertexRecords(const std::vector<std::string>& lines,
       from = comma + 1;
     }
     records.push_back(std::move(record));
+    ++groups.back();
   }
   return MQO_READ_RESULT();
 }
 
-MQO_READ_RESULT ReadMqoVerticesAndUvs(const std::vector<std::string>& lines, int32_t translation,
-                                      std::vector<CMCD_VERTEX>& records,
-                                      std::vector<CMQO_FACE_UV>& faces, uint32_t& vertexLines) {
-  faces.clear();
-  vertexLines = 0;
+MQO_READ_RESULT ReadMqoLines(const std::vector<std::string>& lines, int32_t translation,
+                             std::vector<CMCD_VERTEX>& records, CMQO_DOCUMENT& document) {
+  std::vector<CMQO_FACE_UV>& faces = document.faces;
+  uint32_t& vertexLines = document.vertexLines;
   enum { OUTSIDE, VERTICES, FACES } state = OUTSIDE;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (state == OUTSIDE) {
-      if (line.find("\tvertex ") != std::string::npos)
+      if (line.find("\tvertex ") != std::string::npos) {
         state = VERTICES;
-      else if (line.find("\tface ") != std::string::npos)
+        document.objectVertexLines.push_back(0);
+      } else if (line.find("\tface ") != std::string::npos) {
         state = FACES;
+        document.objectFaceLines.push_back(0);
+      }
       continue;
     }
     if (line.find("\t}") != std::string::npos) {
@@ -314,6 +325,7 @@ MQO_READ_RESULT ReadMqoVerticesAndUvs(const std::vector<std::string>& lines, int
         records[vertexLines].mqoPosition = MqoVertexToModelScale(xyz, translation);
       if (vertexLines == UINT32_MAX) return Fail(MQO_READ_TOO_LARGE, i, "too many vertex lines");
       ++vertexLines;
+      ++document.objectVertexLines.back();
     } else {
       const size_t uv = line.find("UV(");
       if (uv == std::string::npos) continue;
@@ -326,27 +338,27 @@ MQO_READ_RESULT ReadMqoVerticesAndUvs(const std::vector<std::string>& lines, int
         from = end + 1;
       }
       faces.push_back(face);
+      ++document.objectFaceLines.back();
     }
   }
   return MQO_READ_RESULT();
 }
 
-MQO_READ_RESULT ReadMcdFile(const char* data, size_t size, CMCD_HEADER& header,
-                            std::vector<CMCD_VERTEX>& records) {
-  records.clear();
+}  // namespace
+
+MQO_READ_RESULT ReadMcdFile(const char* data, size_t size, CMCD_FILE& file) {
+  file = CMCD_FILE();
   if (size > MQO_MAX_FILE_SIZE) return Fail(MQO_READ_TOO_LARGE, 0, "file too large");
   const std::vector<std::string> lines = SplitTextLines(data, size);
-  MQO_READ_RESULT r = ReadMcdHeader(lines, header);
+  MQO_READ_RESULT r = ReadMcdHeader(lines, file.header);
   if (!r.ok()) return r;
-  return ReadMcdVertexRecords(lines, records);
+  file.headerRead = true;
+  return ReadMcdVertexRecords(lines, file.records, file.groups);
 }
 
 MQO_READ_RESULT ReadMqoFile(const char* data, size_t size, int32_t translation,
-                            std::vector<CMCD_VERTEX>& records, std::vector<CMQO_FACE_UV>& faces,
-                            uint32_t& vertexLines) {
-  faces.clear();
-  vertexLines = 0;
+                            std::vector<CMCD_VERTEX>& records, CMQO_DOCUMENT& document) {
+  document = CMQO_DOCUMENT();
   if (size > MQO_MAX_FILE_SIZE) return Fail(MQO_READ_TOO_LARGE, 0, "file too large");
-  return ReadMqoVerticesAndUvs(SplitTextLines(data, size), translation, records, faces,
-                               vertexLines);
+  return ReadMqoLines(SplitTextLines(data, size), translation, records, document);
 }

@@ -124,31 +124,39 @@ struct CMCD_HEADER {
   std::string file;
 };
 
-// Lines 1 to 11. Wrong fixed lines (and a missing line) -> WRONG_TYPE, version x 10 above 22 ->
-// BAD_VERSION, N, T or the ROM set not an integer, or N not 200, 500 or 1000 -> BAD_NUMBER.
-MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER& header);
+// A conversion-data file as the conversion uses it.
+struct CMCD_FILE {
+  CMCD_HEADER header;
+  bool headerRead = false;  // lines 1 to 11 were accepted: a fault lies in the records
+  std::vector<CMCD_VERTEX> records;
+  std::vector<uint32_t> groups;  // records per "[Vertex]" line, in file order
+};
 
-// Line 12 must be "[Vertex]" (else WRONG_TYPE). Then up to "[END]" or the end: "[Vertex]" lines
-// and lines without ":" are passed over; any other line appends one record with the numbers
-// between its ":" and each following ",". A record number (before the ":") that is not a
-// non-negative integer, or a DAT vertex number that is not an integer in 0..65535 ->
-// BAD_NUMBER (the records read so far are kept).
-MQO_READ_RESULT ReadMcdVertexRecords(const std::vector<std::string>& lines,
-                                     std::vector<CMCD_VERTEX>& records);
+// The conversion-data file in one pass; refused above MQO_MAX_FILE_SIZE (TOO_LARGE).
+// Lines 1 to 11, the header: wrong fixed lines (and a missing line) -> WRONG_TYPE, version x 10
+// above 22 -> BAD_VERSION, N, T or the ROM set not an integer, or N not 200, 500 or 1000 ->
+// BAD_NUMBER.
+// Line 12 must be "[Vertex]" (else WRONG_TYPE). Then up to "[END]" or the end: each "[Vertex]"
+// line starts a group of records, lines without ":" are passed over, and any other line appends
+// one record to the group with the numbers between its ":" and each following ",". A record
+// number (before the ":") that is not a non-negative integer, or a DAT vertex number that is not
+// an integer in 0..65535 -> BAD_NUMBER (the records read so far are kept).
+MQO_READ_RESULT ReadMcdFile(const char* data, size_t size, CMCD_FILE& file);
 
-// Vertex lines of every "\tvertex " list (up to the next line containing "\t}") and UV parts of
-// every "\tface " list. Counted vertex line r gives record r (when there is one) mqoPosition =
-// (-x, -(T + y), z); vertex lines beyond the records are counted and dropped, lines without two
-// blanks after their third character are passed over. Each face line with "UV(" appends one
-// CMQO_FACE_UV. An unreadable coordinate or UV part -> BAD_NUMBER. vertexLines receives the
-// count of vertex lines read.
-MQO_READ_RESULT ReadMqoVerticesAndUvs(const std::vector<std::string>& lines, int32_t translation,
-                                      std::vector<CMCD_VERTEX>& records,
-                                      std::vector<CMQO_FACE_UV>& faces, uint32_t& vertexLines);
+// An MQO document as the conversion uses it.
+struct CMQO_DOCUMENT {
+  std::vector<CMQO_FACE_UV> faces;          // one per face line with "UV(", in document order
+  uint32_t vertexLines = 0;                 // vertex lines read, over all objects
+  std::vector<uint32_t> objectVertexLines;  // vertex lines per "\tvertex " list
+  std::vector<uint32_t> objectFaceLines;    // face lines with "UV(" per "\tface " list
+};
 
-// Whole-file forms: size check, line split and the readers above in their order.
-MQO_READ_RESULT ReadMcdFile(const char* data, size_t size, CMCD_HEADER& header,
-                            std::vector<CMCD_VERTEX>& records);
+// The MQO document in one pass; refused above MQO_MAX_FILE_SIZE (TOO_LARGE). Vertex lines of
+// every "\tvertex " list (up to the next line containing "\t}") and UV parts of every
+// "\tface " list. Counted vertex line r gives record r (when there is one) mqoPosition =
+// (-x, -(T + y), z); vertex lines beyond the records are counted and dropped; lines without two
+// blanks after their third character (ReadMqoVertexLine's NO_POINT) are passed over and not
+// counted. Each face line with "UV(" appends one CMQO_FACE_UV; other face lines are passed over.
+// An unreadable coordinate or UV part -> BAD_NUMBER.
 MQO_READ_RESULT ReadMqoFile(const char* data, size_t size, int32_t translation,
-                            std::vector<CMCD_VERTEX>& records, std::vector<CMQO_FACE_UV>& faces,
-                            uint32_t& vertexLines);
+                            std::vector<CMCD_VERTEX>& records, CMQO_DOCUMENT& document);

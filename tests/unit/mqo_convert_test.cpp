@@ -542,7 +542,7 @@ TEST(MqoConvertDat, MismatchAndTruncation) {
   EXPECT_EQ(counts.vertices + counts.uvs + counts.textures, 0u);
 }
 
-TEST(MqoConvertText, BasePathAndObjectCounts) {
+TEST(MqoConvertText, BasePath) {
   const struct {
     const char* chosen;
     const char* base;
@@ -553,19 +553,6 @@ TEST(MqoConvertText, BasePathAndObjectCounts) {
                {"robe.MCD", "robe.MCD"},
                {"robe", "robe"}};
   for (const auto& p : paths) EXPECT_EQ(McdBasePath(p.chosen), p.base) << p.chosen;
-
-  const CMQO_OBJECT_COUNTS counts = CountMqoObjects(
-      Lines("Object \"a\" {\n\tvertex 3 {\n\t\t1 2 3\n\t\tbad\n\t\t4 5 6\n\t}\n\tface 2{\n"
-            "\t\t3 V(0 1 2) M(0) UV(0 0 0 0 0 0)\n\t\t3 V(0 1 2) M(0)\n\t}\n}\n"
-            "Object \"b\" {\n\tvertex 0 {\n\t}\n\tface 0{\n\t}\n}\nEOF"));
-  EXPECT_EQ(counts.vertexLines, (std::vector<uint32_t>{2, 0}));
-  EXPECT_EQ(counts.faceLines, (std::vector<uint32_t>{1, 0}));
-
-  std::vector<std::string> mcd(11, "h");
-  for (const char* l : {"[Vertex]", "0:1,END", "no colon", "1:END", "[Vertex]", "2:3,END",
-                        "[Vertex]", "[END]", "3:4,END"})
-    mcd.push_back(l);
-  EXPECT_EQ(CountMcdRecordGroups(mcd), (std::vector<uint32_t>{2, 1, 0}));
 }
 
 // ---------------------------------------------------------------------------------------------

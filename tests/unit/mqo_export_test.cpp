@@ -582,16 +582,19 @@ TEST(MqoExportDemo, ExportsReadBackWithMatchingCountsAndVertexNumbers) {
     ASSERT_TRUE(RunMqoExport(model, 0, "d", "d", false, sink));
     const std::string& mqo = sink.files["d.mqo"];
     const std::string& mcd = sink.files["d.mcd"];
-    CMCD_HEADER header;
-    std::vector<CMCD_VERTEX> records;
-    MQO_READ_RESULT r = ReadMcdFile(mcd.data(), mcd.size(), header, records);
+    CMCD_FILE read;
+    MQO_READ_RESULT r = ReadMcdFile(mcd.data(), mcd.size(), read);
     ASSERT_TRUE(r.ok()) << r.detail;
-    EXPECT_EQ(header.folder, m.folder);
-    std::vector<CMQO_FACE_UV> faces;
-    uint32_t vertexLines = 0;
-    r = ReadMqoFile(mqo.data(), mqo.size(), header.translation, records, faces, vertexLines);
+    EXPECT_EQ(read.header.folder, m.folder);
+    std::vector<CMCD_VERTEX>& records = read.records;
+    CMQO_DOCUMENT document;
+    r = ReadMqoFile(mqo.data(), mqo.size(), read.header.translation, records, document);
     ASSERT_TRUE(r.ok()) << r.detail;
-    EXPECT_EQ(vertexLines, records.size());
+    EXPECT_EQ(document.vertexLines, records.size());
+    // One object and one record group per mesh, of as many vertex lines as records.
+    EXPECT_EQ(document.objectVertexLines, read.groups);
+    EXPECT_EQ(read.groups.size(), slot.meshes.size());
+    const std::vector<CMQO_FACE_UV>& faces = document.faces;
     int32_t triangles = 0, singles = 0, blends = 0, mirrored = 0;
     for (int32_t j = 0; j < slot.MeshCount(); ++j) {
       const CMESH& mesh = slot.meshes[j];
@@ -616,10 +619,11 @@ TEST(MqoExportDemo, ExportsReadBackWithMatchingCountsAndVertexNumbers) {
     ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "w", "w", true, whole));
     const std::string& doc = whole.files["w.mqo"];
     std::vector<CMCD_VERTEX> none;
-    r = ReadMqoFile(doc.data(), doc.size(), 0, none, faces, vertexLines);
+    CMQO_DOCUMENT wholeDocument;
+    r = ReadMqoFile(doc.data(), doc.size(), 0, none, wholeDocument);
     ASSERT_TRUE(r.ok()) << r.detail;
     // Bone object lines have no "UV(": the faces are the triangles and their mirrored copies.
-    EXPECT_EQ(faces.size(), size_t(triangles + mirrored));
+    EXPECT_EQ(wholeDocument.faces.size(), size_t(triangles + mirrored));
   }
 }
 

@@ -14,6 +14,11 @@ namespace {
 std::vector<std::string> Lines(const std::string& text) {
   return SplitTextLines(text.data(), text.size());
 }
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
 
 const char* const GOOD_MCD =
     "MQOConvertData\r\n[Ver]\r\n2.0\r\n[magni]\r\n500\r\n[translate]\r\n-250\r\n[datfile]\r\n"
@@ -58,22 +63,54 @@ TEST(MqoFileReaders, SplitsLinesOfEitherEnding) {
 }
 
 TEST(MqoFileReaders, ReadsConversionData) {
-  CMCD_HEADER header;
-  std::vector<CMCD_VERTEX> records;
+  CMCD_FILE mcd;
   const std::string text = GOOD_MCD;
-  const MQO_READ_RESULT r = ReadMcdFile(text.data(), text.size(), header, records);
+  const MQO_READ_RESULT r = ReadMcdFile(text.data(), text.size(), mcd);
   ASSERT_TRUE(r.ok()) << r.detail;
+  EXPECT_TRUE(mcd.headerRead);
+  const CMCD_HEADER& header = mcd.header;
+  const std::vector<CMCD_VERTEX>& records = mcd.records;
   EXPECT_FLOAT_EQ(header.version, 2.0f);
   EXPECT_EQ(header.magnification, 500);
   EXPECT_EQ(header.translation, -250);
   EXPECT_EQ(header.romSet, 1);
   EXPECT_EQ(header.folder, "27");
   EXPECT_EQ(header.file, "82");
-  // The second "[Vertex]" and the line without ":" are passed over; "[END]" stops.
+  // The second "[Vertex]" starts a group, the line without ":" is passed over, "[END]" stops.
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].datVertices, (std::set<int32_t>{5, 32773}));
   EXPECT_TRUE(records[1].datVertices.empty());
   EXPECT_EQ(records[2].datVertices, std::set<int32_t>{7});
+  EXPECT_EQ(mcd.groups, (std::vector<uint32_t>{2, 1}));
+}
+
+// Records per "[Vertex]" group: the conversion matches them with the vertex lines per object.
+TEST(MqoFileReaders, CountsRecordsPerGroup) {
+  const struct {
+    std::vector<const char*> lines;  // from line 12 on
+    std::vector<uint32_t> groups;
+  } cases[] = {
+      {{"[Vertex]"}, {0}},
+      {{"[Vertex]", "0:1,END", "no colon", "", "1:END", "[Vertex]", "2:3,END", "[Vertex]",
+        "[END]", "3:4,END", "[Vertex]"},
+       {2, 1, 0}},
+      {{"[Vertex]", "[Vertex]", "0:1,END", "1:2,END"}, {0, 2}},
+      {{"[Vertex]", "0:1,END", "[Vertex]", "1:2,END", "[END]"}, {1, 1}},
+      {{"[Vertex]", "0:1,END", "[vertex]", "1:2,END", "[END]"}, {2}},  // not a group line
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines = Lines(GOOD_MCD);
+    lines.resize(11);
+    for (const char* l : c.lines) lines.push_back(l);
+    const std::string text = JoinLines(lines);
+    CMCD_FILE mcd;
+    const MQO_READ_RESULT r = ReadMcdFile(text.data(), text.size(), mcd);
+    ASSERT_TRUE(r.ok()) << r.detail;
+    EXPECT_EQ(mcd.groups, c.groups) << text;
+    uint32_t total = 0;
+    for (uint32_t g : mcd.groups) total += g;
+    EXPECT_EQ(total, mcd.records.size()) << text;
+  }
 }
 
 TEST(MqoFileReaders, RefusesBrokenConversionData) {
@@ -103,33 +140,37 @@ TEST(MqoFileReaders, RefusesBrokenConversionData) {
   for (const Case& c : cases) {
     std::vector<std::string> lines = Lines(GOOD_MCD);
     lines[c.line] = c.text;
-    CMCD_HEADER header;
-    std::vector<CMCD_VERTEX> records;
-    MQO_READ_RESULT r = ReadMcdHeader(lines, header);
-    if (r.ok()) r = ReadMcdVertexRecords(lines, records);
+    const std::string text = JoinLines(lines);
+    CMCD_FILE mcd;
+    const MQO_READ_RESULT r = ReadMcdFile(text.data(), text.size(), mcd);
     EXPECT_EQ(r.status, c.status) << c.line << " " << c.text;
     EXPECT_EQ(r.line, uint32_t(c.line + 1)) << c.text;
+    // The conversion shows a header fault before it reloads the slot, a record fault after.
+    EXPECT_EQ(mcd.headerRead, c.line >= 11) << c.line << " " << c.text;
   }
   // Versions up to 2.2 pass, as does an integer version; so do the three magnifications.
   for (const char* v : {"2.2", "1.0", "2"}) {
     std::vector<std::string> lines = Lines(GOOD_MCD);
     lines[2] = v;
-    CMCD_HEADER header;
-    EXPECT_TRUE(ReadMcdHeader(lines, header).ok()) << v;
+    const std::string text = JoinLines(lines);
+    CMCD_FILE mcd;
+    EXPECT_TRUE(ReadMcdFile(text.data(), text.size(), mcd).ok()) << v;
   }
   for (int32_t n : {200, 500, 1000}) {
     std::vector<std::string> lines = Lines(GOOD_MCD);
     lines[4] = std::to_string(n);
-    CMCD_HEADER header;
-    EXPECT_TRUE(ReadMcdHeader(lines, header).ok()) << n;
-    EXPECT_EQ(header.magnification, n);
+    const std::string text = JoinLines(lines);
+    CMCD_FILE mcd;
+    EXPECT_TRUE(ReadMcdFile(text.data(), text.size(), mcd).ok()) << n;
+    EXPECT_EQ(mcd.header.magnification, n);
   }
-  // Truncated files and the message texts.
+  // Truncated files (the header ends early or line 12 is missing) and the message texts.
   const std::string text = GOOD_MCD;
-  for (size_t cut : {size_t(0), size_t(20), size_t(60), size_t(70)}) {
-    CMCD_HEADER header;
-    std::vector<CMCD_VERTEX> records;
-    EXPECT_FALSE(ReadMcdFile(text.data(), cut, header, records).ok()) << cut;
+  for (size_t cut : {size_t(0), size_t(20), size_t(60), size_t(70), size_t(84), size_t(86)}) {
+    CMCD_FILE mcd;
+    const MQO_READ_RESULT r = ReadMcdFile(text.data(), cut, mcd);
+    EXPECT_EQ(r.status, MQO_READ_WRONG_TYPE) << cut;
+    EXPECT_EQ(mcd.headerRead, cut >= 84) << cut;
   }
   EXPECT_STREQ(MqoReadMessage(MQO_READ_WRONG_TYPE), "The file is the wrong type.");
   EXPECT_STREQ(MqoReadMessage(MQO_READ_BAD_NUMBER), "The file is the wrong type.");
@@ -144,20 +185,21 @@ TEST(MqoFileReaders, ReadsVerticesAcrossObjectsAndUvs) {
       "\t\t2 V(0 1)\r\n\t}\r\n}\r\nObject \"b\" {\r\n\tvertex 2 {\r\n\t\t4.5 5 -6.25\r\n"
       "\t\t7 8 9\r\n\t}\r\n\tface 0{\r\n\t}\r\n}\r\nEOF";
   std::vector<CMCD_VERTEX> records(3);
-  std::vector<CMQO_FACE_UV> faces;
-  uint32_t count = 0;
-  const MQO_READ_RESULT r = ReadMqoFile(doc.data(), doc.size(), 500, records, faces, count);
+  CMQO_DOCUMENT document;
+  const MQO_READ_RESULT r = ReadMqoFile(doc.data(), doc.size(), 500, records, document);
   ASSERT_TRUE(r.ok()) << r.detail;
-  EXPECT_EQ(count, 4u);  // the fourth vertex line has no record and is dropped
+  EXPECT_EQ(document.vertexLines, 4u);  // the fourth vertex line has no record and is dropped
+  EXPECT_EQ(document.objectVertexLines, (std::vector<uint32_t>{2, 2}));
+  EXPECT_EQ(document.objectFaceLines, (std::vector<uint32_t>{1, 0}));
   const float expected[3][3] = {{500, 1250, 100}, {-1, -502, 3}, {-4.5f, -505, -6.25f}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_FLOAT_EQ(records[i].mqoPosition.x, expected[i][0]) << i;
     EXPECT_FLOAT_EQ(records[i].mqoPosition.y, expected[i][1]) << i;
     EXPECT_FLOAT_EQ(records[i].mqoPosition.z, expected[i][2]) << i;
   }
-  ASSERT_EQ(faces.size(), 1u);
+  ASSERT_EQ(document.faces.size(), 1u);
   const float uv[6] = {0.5f, 0.25f, 0.125f, 1.0f, 0.0f, 0.75f};
-  for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(faces[0].uv[k], uv[k]);
+  for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(document.faces[0].uv[k], uv[k]);
 
   for (const char* bad : {"\tvertex 1 {\n\t\t1 x 3\n\t}\n", "\tvertex 1 {\n\t\t1 2 \n\t}\n",
                           "\tvertex 1 {\n\t\t- 2 3\n\t}\n", "\tvertex 1 {\n\t\t1 . 3\n\t}\n",
@@ -166,9 +208,45 @@ TEST(MqoFileReaders, ReadsVerticesAcrossObjectsAndUvs) {
                           "\tface 1{\n\t\t3 V(0 0 0) M(0) UV(1 2 3 4 5\n\t}\n",
                           "\tface 1{\n\t\t3 V(0 0 0) M(0) UV(1 2 3 4 5 nan)\n\t}\n"}) {
     const std::string text = bad;
-    EXPECT_EQ(ReadMqoFile(text.data(), text.size(), 0, records, faces, count).status,
+    EXPECT_EQ(ReadMqoFile(text.data(), text.size(), 0, records, document).status,
               MQO_READ_BAD_NUMBER)
         << bad;
+  }
+}
+
+// Vertex and face lines per object, as the conversion matches them with the slot's meshes:
+// the lines the reader passes over are counted nowhere.
+TEST(MqoFileReaders, CountsLinesPerObject) {
+  const struct {
+    const char* name;
+    const char* vertexLine;  // one line added between the two vertex lines of object "a"
+    const char* faceLine;    // one line added after the face line of object "a"
+    uint32_t vertices;       // vertex lines of object "a"
+    uint32_t faces;          // face lines of object "a"
+  } cases[] = {
+      {"nothing passed over", "\t\t7 8 9", "\t\t3 V(0 1 2) M(0) UV(0 0 0 0 0 0)", 3, 2},
+      {"no blank", "\t\tbroken", "\t\t3 V(0 1 2) M(0)", 2, 1},
+      {"one blank", "\t\t1 2", "", 2, 1},
+      {"a blank before the third character", "\t 1 2", "\t\t2 V(0 1)", 2, 1},
+      {"blanks before the third character only", "  12", "\tUV", 2, 1},
+      {"empty line", "", "", 2, 1},
+      {"one character", "\t", "", 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string doc = std::string("Object \"a\" {\n\tvertex 3 {\n\t\t1 2 3\n") +
+                            c.vertexLine + "\n\t\t4 5 6\n\t}\n\tface 2{\n" +
+                            "\t\t3 V(0 1 2) M(0) UV(0 0 0 0 0 0)\n" + c.faceLine +
+                            "\n\t}\n}\nObject \"b\" {\n\tvertex 1 {\n\t\t1 2 3\n\t}\n"
+                            "\tface 0{\n\t}\n}\nObject \"c\" {\n\tvertex 0 {\n\t}\n}\nEOF";
+    std::vector<CMCD_VERTEX> records;
+    CMQO_DOCUMENT document;
+    const MQO_READ_RESULT r = ReadMqoFile(doc.data(), doc.size(), 0, records, document);
+    ASSERT_TRUE(r.ok()) << r.detail;
+    EXPECT_EQ(document.objectVertexLines, (std::vector<uint32_t>{c.vertices, 1, 0}));
+    EXPECT_EQ(document.objectFaceLines, (std::vector<uint32_t>{c.faces, 0}));
+    EXPECT_EQ(document.vertexLines, c.vertices + 1);
+    EXPECT_EQ(document.faces.size(), size_t(c.faces));
   }
 }
 

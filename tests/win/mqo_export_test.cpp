@@ -200,23 +200,22 @@ TEST_F(MqoExportWin, SinglePartWritesDocumentConversionDataBitmapsAndDds) {
   EXPECT_EQ(std::string(mqo.end() - 6, mqo.end()), "}\r\nEOF");
   EXPECT_EQ(std::string(mcd.end() - 7, mcd.end()), "[END]\r\n");
 
-  CMCD_HEADER header;
-  std::vector<CMCD_VERTEX> records;
-  MQO_READ_RESULT r =
-      ReadMcdFile(reinterpret_cast<const char*>(mcd.data()), mcd.size(), header, records);
+  CMCD_FILE read;
+  MQO_READ_RESULT r = ReadMcdFile(reinterpret_cast<const char*>(mcd.data()), mcd.size(), read);
   ASSERT_TRUE(r.ok()) << r.detail;
+  const CMCD_HEADER& header = read.header;
+  std::vector<CMCD_VERTEX>& records = read.records;
   EXPECT_EQ(header.magnification, 1000);
   EXPECT_EQ(header.translation, 500);  // bone 0 chained to itself: origin y 1
   EXPECT_EQ(header.folder, "1");
   EXPECT_EQ(header.file, "27");
   ASSERT_EQ(records.size(), 4u);
-  std::vector<CMQO_FACE_UV> faces;
-  uint32_t vertexLines = 0;
+  CMQO_DOCUMENT document;
   r = ReadMqoFile(reinterpret_cast<const char*>(mqo.data()), mqo.size(), header.translation,
-                  records, faces, vertexLines);
+                  records, document);
   ASSERT_TRUE(r.ok()) << r.detail;
-  EXPECT_EQ(vertexLines, 4u);
-  EXPECT_EQ(faces.size(), 2u);
+  EXPECT_EQ(document.vertexLines, 4u);
+  EXPECT_EQ(document.faces.size(), 2u);
   // Turned back, every record is N times its vertex's bind-pose position.
   EXPECT_FLOAT_EQ(records[0].mqoPosition.x, -500.0f);
   EXPECT_FLOAT_EQ(records[0].mqoPosition.y, 500.0f);  // (-0.5 + 1) x 1000
