@@ -14,12 +14,13 @@
 #include "mqo/convert.h"
 #include "mqo/mqo_export.h"
 #include "mqo/mqo_files.h"
+#include "mqo_convert_fixtures.h"
 
 namespace {
 
 using namespace modeltest;
-
-const char* const BASE = "Model/robe";
+using converttest::BASE;
+using converttest::FakePlatform;
 
 class ExportSink : public CMQO_EXPORT_SINK {
  public:
@@ -31,63 +32,6 @@ class ExportSink : public CMQO_EXPORT_SINK {
     return "";
   }
   void ShowSuccess(const std::string&) override {}
-};
-
-// The platform of a conversion, over in-memory files; DAT writes go to the host's files.
-class FakePlatform : public CMQO_CONVERT_PLATFORM {
- public:
-  explicit FakePlatform(FakeHost& h) : host(h) {}
-  FakeHost& host;
-  std::map<std::string, std::string> texts;
-  std::map<std::string, Bytes> dds;  // DXT3 blocks by path, with their size
-  std::map<std::string, Bytes> backups;
-  std::vector<std::string> errors, successes, ddsAsked;
-  int writes = 0;
-  bool failBackup = false;
-  DAT_WRITE_RESULT writeResult = DAT_WRITE_OK;
-  std::string chosen = std::string(BASE) + ".mcd";
-
-  bool ChooseMcdFile(std::string& path) override {
-    if (chosen.empty()) return false;
-    path = chosen;
-    return true;
-  }
-  bool ReadTextFile(const std::string& path, std::vector<char>& text) override {
-    auto it = texts.find(path);
-    if (it == texts.end()) return false;
-    text.assign(it->second.begin(), it->second.end());
-    return true;
-  }
-  void ShowError(const std::string& text) override { errors.push_back(text); }
-  void ShowSuccess(const std::string& text) override { successes.push_back(text); }
-  bool BackUpDat(const std::string& backupPath, const Bytes& bytes,
-                 std::string& failure) override {
-    if (failBackup) {
-      failure = "no room for " + backupPath;
-      return false;
-    }
-    if (backups.count(backupPath) == 0) backups[backupPath] = bytes;
-    return true;
-  }
-  DAT_WRITE_RESULT WriteDatFile(const std::string& path, const Bytes& bytes,
-                                std::string& failure) override {
-    ++writes;
-    if (writeResult == DAT_WRITE_OK)
-      host.files[path] = bytes;
-    else
-      failure = "cannot write " + path;
-    return writeResult;
-  }
-  std::string ProgramFolder() override { return "prog/"; }
-  bool ReadDxt3Blocks(const std::string& path, uint32_t width, uint32_t height, uint8_t* blocks,
-                      uint32_t size) override {
-    ddsAsked.push_back(path);
-    auto it = dds.find(path);
-    if (it == dds.end() || it->second.size() != size || width / 4 * (height / 4) * 16 != size)
-      return false;
-    std::memcpy(blocks, it->second.data(), size);
-    return true;
-  }
 };
 
 // A host whose n-th read fails or returns other bytes (the DAT changed behind the program).
@@ -200,8 +144,7 @@ class MqoConvert : public ::testing::Test {
   }
   static std::string DatPath() { return FakeHost::Path(1, "27", "82"); }
   bool Convert() {
-    platform.texts[std::string(BASE) + ".mqo"] = mqo;
-    platform.texts[std::string(BASE) + ".mcd"] = mcd;
+    platform.SetDocuments(mcd, mqo);
     return ConvertMqoToDat(model, platform);
   }
   // Byte offsets in the DAT that differ from the original.
@@ -592,8 +535,7 @@ class WeldFixture {
     if (dx != 0 || dy != 0 || dz != 0)
       lines[at[r]] = "\t\t" + FloatToString(v[0] + dx, 4) + " " + FloatToString(v[1] + dy, 4) +
                      " " + FloatToString(v[2] + dz, 4);
-    platform.texts[std::string(BASE) + ".mqo"] = JoinLines(lines);
-    platform.texts[std::string(BASE) + ".mcd"] = mcd;
+    platform.SetDocuments(mcd, JoinLines(lines));
     return ConvertMqoToDat(model, platform);
   }
   Bytes Now() { return host.files[FakeHost::Path(1, "27", "82")]; }
