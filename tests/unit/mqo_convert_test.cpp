@@ -245,6 +245,33 @@ TEST_F(MqoConvert, MovedVertexReachesTheDatAndExportsBackWhereItWasPut) {
   }
 }
 
+// Lines the readers pass over count nowhere: vertex lines without two blanks after their
+// third character, face lines without "UV(", record lines without ":" and lines after "[END]".
+TEST_F(MqoConvert, LinesPassedOverAreNotCounted) {
+  std::vector<std::string> lines = Lines(mqo);
+  const std::vector<size_t> at = VertexLineIndices(lines);
+  ASSERT_GE(at.size(), 2u);
+  size_t firstFace = 0;
+  for (size_t i = lines.size(); i-- > 0;)
+    if (lines[i].find("UV(") != std::string::npos) firstFace = i;
+  ASSERT_GT(firstFace, at[1]);
+  lines.insert(lines.begin() + long(firstFace), "\t\t3 V(0 1 2) M(0)");
+  for (const char* passed : {"\t\tbroken", "\t\t1 2", "\t 1 2", "  12", "", "\t"})
+    lines.insert(lines.begin() + long(at[1]), passed);
+  mqo = JoinLines(lines);
+  std::vector<std::string> records = Lines(mcd);
+  ASSERT_EQ(records.back(), "[END]");
+  records.insert(records.begin() + 13, "no colon");
+  records.insert(records.begin() + 13, "");
+  records.push_back("0:1,END");
+  records.push_back("[Vertex]");
+  mcd = JoinLines(records, "\n");
+
+  ASSERT_TRUE(Convert()) << (platform.errors.empty() ? "" : platform.errors[0]);
+  EXPECT_TRUE(platform.errors.empty());
+  EXPECT_TRUE(ChangedBytes().empty());
+}
+
 TEST_F(MqoConvert, MovesBelowTheThresholdAndUvsWithinTheToleranceChangeNothing) {
   // 50 / N = 0.1 MQO units at N = 500.
   MoveVertexLine(1, 0.06f, 0, 0.06f);
@@ -307,13 +334,37 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
     l.erase(l.begin() + long(index));
     return JoinLines(l, "\n");
   };
+  // Moves line `from` to stand before line `before` (indices of the unchanged text).
+  auto moveLine = [](const std::string& text, size_t from, size_t before) {
+    std::vector<std::string> l = Lines(text);
+    const std::string moved = l[from];
+    l.insert(l.begin() + long(before), moved);
+    l.erase(l.begin() + long(from < before ? from : from + 1));
+    return JoinLines(l, "\n");
+  };
   const std::vector<size_t> vertexLines = VertexLineIndices(Lines(mqoText));
   size_t firstFace = 0;
+  // Lines that start an object's vertex and face lists, the face lines, the record groups.
+  std::vector<size_t> vertexLists, faceLists, faceLines, groupLines;
   {
     const std::vector<std::string> l = Lines(mqoText);
-    for (size_t i = 0; i < l.size() && firstFace == 0; ++i)
-      if (l[i].find("UV(") != std::string::npos) firstFace = i;
+    for (size_t i = 0; i < l.size(); ++i) {
+      if (l[i].find("UV(") != std::string::npos) faceLines.push_back(i);
+      if (l[i].find("\tvertex ") != std::string::npos) vertexLists.push_back(i);
+      if (l[i].find("\tface ") != std::string::npos) faceLists.push_back(i);
+    }
+    firstFace = faceLines.at(0);
+    const std::vector<std::string> m = Lines(mcdText);
+    for (size_t i = 0; i < m.size(); ++i)
+      if (m[i] == "[Vertex]") groupLines.push_back(i);
   }
+  // Two objects (one per mesh) and two record groups.
+  ASSERT_EQ(vertexLists.size(), 2u);
+  ASSERT_EQ(faceLists.size(), 2u);
+  ASSERT_EQ(groupLines.size(), 2u);
+  size_t lastVertexOfFirst = 0;
+  for (size_t i : vertexLines)
+    if (i < vertexLists[1]) lastVertexOfFirst = i;
   const struct {
     const char* name;
     std::string mcd, mqo;
@@ -357,6 +408,15 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
        "The file is the wrong type."},
       {"DAT vertex number beyond 32 bits", replaceLine(mcdText, 12, "0:4294967297,END"),
        mqoText, "The file is the wrong type."},
+      // As many vertex lines, faces and records as before, but not in the same objects.
+      {"vertex line moved to the next object", mcdText,
+       moveLine(mqoText, lastVertexOfFirst, vertexLists[1] + 1), CONVERT_MQO_MISMATCH_TEXT},
+      {"face moved to the first object", mcdText,
+       moveLine(mqoText, faceLines.back(), faceLists[0] + 1), CONVERT_MQO_MISMATCH_TEXT},
+      {"record moved to the next group", moveLine(mcdText, groupLines[1] - 1, groupLines[1] + 1),
+       mqoText, CONVERT_MQO_MISMATCH_TEXT},
+      {"empty record group added", replaceLine(mcdText, groupLines[1], "[Vertex]\n[Vertex]"),
+       mqoText, CONVERT_MQO_MISMATCH_TEXT},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
