@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "image/byte_order.h"
+
 static const uint8_t CHUNK_TYPE_MAIN = 0x07;
 static const uint8_t CHUNK_TYPE_TEXTURE = 0x20;
 static const uint8_t CHUNK_TYPE_SKELETON = 0x29;
@@ -13,29 +15,6 @@ static const uint8_t CHUNK_TYPE_MESH = 0x2A;
 static const uint8_t CHUNK_TYPE_MOTION = 0x2B;
 static const uint8_t CHUNK_TYPE_ITEM_ATTRIBUTES = 0x45;
 static const uint32_t CHUNK_HEADER_SIZE = 16;
-
-// Little-endian values at any alignment.
-inline uint16_t ReadU16LE(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t ReadU32LE(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline float ReadF32LE(const uint8_t* p) {
-  const uint32_t bits = ReadU32LE(p);
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-inline void WriteF32LE(uint8_t* p, float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  p[0] = static_cast<uint8_t>(bits);
-  p[1] = static_cast<uint8_t>(bits >> 8);
-  p[2] = static_cast<uint8_t>(bits >> 16);
-  p[3] = static_cast<uint8_t>(bits >> 24);
-}
 
 // One chunk, header included; `length` bytes from `start` are inside the file.
 struct CDAT_CHUNK {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/common.h"
+#include "image/byte_order.h"
 
 const char* const CFILE_TABLE::VTABLE_NAME = "VTABLE.DAT";
 const char* const CFILE_TABLE::FTABLE_NAME = "FTABLE.DAT";
@@ -21,7 +22,7 @@ uint8_t RomSetAt(const std::vector<uint8_t>& vtable, size_t id) {
 // Little-endian word of id, 0 when the file is too short to hold it.
 uint16_t PackedAt(const std::vector<uint8_t>& ftable, size_t id) {
   if (id >= ftable.size() / 2) return 0;
-  return static_cast<uint16_t>(ftable[2 * id] | (ftable[2 * id + 1] << 8));
+  return ReadU16LE(&ftable[2 * id]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dat_path.h"
+#include "image/byte_order.h"
 #include "model/file_table.h"
 
 namespace {
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (auto& table : tables) {
     size_t length = 0;
     if (pos + 2 <= size) {
-      length = static_cast<size_t>(data[pos] | (data[pos + 1] << 8));
+      length = ReadU16LE(data + pos);
       pos += 2;
     } else {
       pos = size;
