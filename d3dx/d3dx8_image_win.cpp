@@ -6,16 +6,10 @@
 #include <vector>
 
 #include "fileio/whole_file_win.h"
+#include "image/bmp.h"
+#include "image/byte_order.h"
 
 namespace {
-
-void PutU16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void PutU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 uint8_t Expand5(uint32_t v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
 uint8_t Expand6(uint32_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
@@ -48,14 +42,14 @@ void ToBgr(D3DFORMAT format, const uint8_t* p, uint8_t* bgr) {
       bgr[2] = p[2];
       break;
     case D3DFMT_R5G6B5: {
-      const uint32_t v = p[0] | (static_cast<uint32_t>(p[1]) << 8);
+      const uint32_t v = ReadU16LE(p);
       bgr[0] = Expand5(v & 31);
       bgr[1] = Expand6((v >> 5) & 63);
       bgr[2] = Expand5((v >> 11) & 31);
       break;
     }
     default: {  // X1R5G5B5, A1R5G5B5
-      const uint32_t v = p[0] | (static_cast<uint32_t>(p[1]) << 8);
+      const uint32_t v = ReadU16LE(p);
       bgr[0] = Expand5(v & 31);
       bgr[1] = Expand5((v >> 5) & 31);
       bgr[2] = Expand5((v >> 10) & 31);
@@ -120,9 +114,15 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
   if (rect.right <= rect.left || rect.bottom <= rect.top) return D3DERR_INVALIDCALL;
   const uint32_t width = static_cast<uint32_t>(rect.right - rect.left);
   const uint32_t height = static_cast<uint32_t>(rect.bottom - rect.top);
-  const uint64_t rowBytes = (static_cast<uint64_t>(width) * 3 + 3) / 4 * 4;
-  const uint64_t imageBytes = rowBytes * height;
-  if (imageBytes > 0x7FFFFFFFu - 54u) return D3DERR_INVALIDCALL;
+  BMP_HEADER_FIELDS fields;
+  fields.imageSize = true;
+  fields.pixelsPerMetre = 2835;  // 72 dpi
+  uint8_t header[BMP_HEADER_SIZE];
+  uint32_t imageBytes = 0;
+  if (!BuildBmpHeader(static_cast<int32_t>(width), static_cast<int32_t>(height), 24, fields, header,
+                      imageBytes))
+    return D3DERR_INVALIDCALL;
+  const uint32_t rowBytes = BmpRowBytes(static_cast<int32_t>(width), 24);
 
   CREADABLE_SURFACE readable;
   hr = readable.Lock(pSrcSurface, desc, rect);
@@ -131,26 +131,13 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
   if (locked.pBits == nullptr || locked.Pitch < static_cast<INT>(width * bytesPerPixel))
     return D3DERR_INVALIDCALL;
 
-  std::vector<uint8_t> file(static_cast<size_t>(54 + imageBytes), 0);
-  uint8_t* h = file.data();
-  h[0] = 'B';
-  h[1] = 'M';
-  PutU32(h + 2, static_cast<uint32_t>(file.size()));
-  PutU32(h + 10, 54);
-  PutU32(h + 14, 40);
-  PutU32(h + 18, width);
-  PutU32(h + 22, height);  // positive: rows from the bottom up
-  PutU16(h + 26, 1);
-  PutU16(h + 28, 24);
-  PutU32(h + 30, 0);  // BI_RGB
-  PutU32(h + 34, static_cast<uint32_t>(imageBytes));
-  PutU32(h + 38, 2835);  // 72 dpi
-  PutU32(h + 42, 2835);
+  std::vector<uint8_t> file(BMP_HEADER_SIZE + static_cast<size_t>(imageBytes), 0);
+  std::memcpy(file.data(), header, BMP_HEADER_SIZE);
 
   const uint8_t* bits = static_cast<const uint8_t*>(locked.pBits);
   for (uint32_t y = 0; y < height; ++y) {
     const uint8_t* src = bits + static_cast<size_t>(locked.Pitch) * y;
-    uint8_t* dst = file.data() + 54 + static_cast<size_t>(rowBytes) * (height - 1 - y);
+    uint8_t* dst = &file[BMP_HEADER_SIZE] + static_cast<size_t>(rowBytes) * (height - 1 - y);
     for (uint32_t x = 0; x < width; ++x) ToBgr(desc.Format, src + bytesPerPixel * x, dst + 3 * x);
   }
   return fileio::WriteWholeFile(pDestFile, file) == fileio::WRITE_RESULT::WRITTEN ? D3D_OK : E_FAIL;

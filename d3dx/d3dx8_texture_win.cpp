@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "fileio/whole_file_win.h"
-#include "mqo/texture_files.h"
+#include "image/bmp.h"
+#include "image/dds.h"
+#include "image/dxt.h"
 
 namespace {
 
@@ -16,11 +18,6 @@ const uint64_t MAX_IMAGE_FILE = 256u * 1024u * 1024u;
 
 bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes) {
   return fileio::ReadWholeFile(path, bytes, MAX_IMAGE_FILE) == fileio::READ_RESULT::READ;
-}
-
-uint32_t Get32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 bool IsOurFormat(D3DFORMAT f) {
@@ -62,7 +59,7 @@ HRESULT WINAPI D3DXSaveTextureToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
       std::vector<uint8_t> bgra;
       ok = DecodeTextureToBgra(format, bits, static_cast<uint32_t>(locked.Pitch), desc.Width,
                                desc.Height, bgra);
-      if (ok) file = BuildBitmap32File(bgra.data(), desc.Width, desc.Height);
+      if (ok) file = BuildBmp32File(bgra.data(), desc.Width, desc.Height);
     }
   }
   texture->UnlockRect(0);
@@ -78,17 +75,17 @@ HRESULT WINAPI D3DXGetImageInfoFromFileA(LPCSTR pSrcFile, D3DXIMAGE_INFO* pSrcIn
   info.Depth = 1;
   info.ResourceType = D3DRTYPE_TEXTURE;
   DDS_INFO dds;
+  BMP_HEADER bmp;
   if (ParseDdsHeader(bytes.data(), bytes.size(), dds)) {
     info.Width = dds.width;
     info.Height = dds.height;
     info.MipLevels = dds.mipLevels;
     info.Format = static_cast<D3DFORMAT>(dds.format);
     info.ImageFileFormat = D3DXIFF_DDS;
-  } else if (bytes.size() >= 54 && bytes[0] == 'B' && bytes[1] == 'M' &&
-             Get32(&bytes[14]) >= 40) {
-    const int32_t width = static_cast<int32_t>(Get32(&bytes[18]));
-    const int32_t height = static_cast<int32_t>(Get32(&bytes[22]));
-    const uint32_t bits = bytes[28] | bytes[29] << 8;
+  } else if (ReadBmpHeader(bytes.data(), bytes.size(), &bmp)) {
+    const int32_t width = bmp.width;
+    const int32_t height = bmp.height;
+    const uint32_t bits = bmp.bitCount;
     if (width <= 0 || height == 0 || height == INT32_MIN || (bits != 24 && bits != 32))
       return D3DXERR_INVALIDDATA;
     info.Width = static_cast<UINT>(width);

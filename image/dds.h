@@ -1,5 +1,5 @@
-// Texture image files of the MQO export: DDS headers (written and read, bounded), DXT block
-// decoding and 32-bit bitmaps. Platform-free; the D3DX layer's texture file operations use it.
+// DDS texture files: their 128-byte header, written and read (bounded), and the sizes of their
+// levels. Platform-free.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +23,12 @@ struct DDS_INFO {
   uint32_t dataOffset = 0;  // of level 0
 };
 
+// True for the block formats, DXT1 and DXT3.
+bool IsBlockFormat(uint32_t format);
 // Bytes of one mip level; 0 for an unknown format or a size outside 1..DDS_MAX_DIMENSION.
 uint32_t TextureLevelSize(uint32_t format, uint32_t width, uint32_t height);
-// Bytes of one row of pixels, or of 4x4 blocks for DXT formats.
+// Bytes of one row of pixels, or of 4x4 blocks for DXT formats; 0 for an unknown format or a
+// width outside 1..DDS_MAX_DIMENSION.
 uint32_t TextureLevelPitch(uint32_t format, uint32_t width);
 
 // The 128 header bytes of a DDS file holding `levels` levels of the given format.
@@ -34,12 +37,3 @@ std::vector<uint8_t> BuildDdsHeader(uint32_t width, uint32_t height, uint32_t fo
 // Checks a DDS file: header, a known format, sizes within the limits and every declared level
 // present. False for anything else.
 bool ParseDdsHeader(const uint8_t* data, size_t size, DDS_INFO& info);
-
-// Level-0 image of the given format to top-down BGRA pixels (width x height x 4 bytes). The
-// source holds TextureLevelSize bytes with rows of `pitch` bytes (pixel rows or block rows).
-// False for an unknown format or a pitch too small.
-bool DecodeTextureToBgra(uint32_t format, const uint8_t* source, uint32_t pitch, uint32_t width,
-                         uint32_t height, std::vector<uint8_t>& bgra);
-
-// An uncompressed 32-bit bottom-up bitmap file of top-down BGRA pixels.
-std::vector<uint8_t> BuildBitmap32File(const uint8_t* bgra, uint32_t width, uint32_t height);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fileio/whole_file_win.h"
-#include "imgctl/bmp_reader.h"
+#include "image/bmp.h"
 #include "imgctl/jpeg_encoder.h"
 
 struct ImgImage {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imgctl/bmp_reader.h"
+#include "image/bmp.h"
 
 const int kJpegMinQuality = 1;
 const int kJpegMaxQuality = 100;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "imgctl/bmp_reader.h"
+#include "image/bmp.h"
 
 namespace {
 
@@ -28,14 +28,6 @@ const uint8_t CURVE[256] = {
     253, 254, 254, 254, 254, 254, 254, 254, 254, 254, 254, 254, 254, 254, 254, 254,
 };
 
-void Put16(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 }  // namespace
 
 uint8_t BrightenChannel(uint8_t c) { return CURVE[c]; }
@@ -45,49 +37,25 @@ void BrightenBytes(uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) bytes[i] = t[bytes[i]];
 }
 
-uint32_t Bitmap24RowBytes(int32_t width) {
-  if (width <= 0 || width > 0x7FFFFFFF / 24 - 1) return 0;
-  return (static_cast<uint32_t>(width) * 24u + 31u) / 32u * 4u;
-}
-
-bool BuildBitmap24Header(int32_t width, int32_t height, uint8_t header[54], uint32_t& imageSize) {
-  imageSize = 0;
-  const uint32_t row = Bitmap24RowBytes(width);
-  if (row == 0 || height <= 0) return false;
-  const uint64_t size = static_cast<uint64_t>(row) * static_cast<uint32_t>(height);
-  if (size > 0xFFFFFFFFull - 54) return false;
-  imageSize = static_cast<uint32_t>(size);
-  std::memset(header, 0, 54);
-  header[0] = 'B';
-  header[1] = 'M';
-  Put32(header + 2, 54u + imageSize);
-  Put32(header + 10, 54);
-  Put32(header + 14, 40);
-  Put32(header + 18, static_cast<uint32_t>(width));
-  Put32(header + 22, static_cast<uint32_t>(height));
-  Put16(header + 26, 1);
-  Put16(header + 28, 24);
-  return true;
-}
-
 bool BrightenBitmapFile(const uint8_t* data, size_t size, std::vector<uint8_t>& brightened) {
   brightened.clear();
   try {
     RgbImage image;  // top-down, red, green, blue
-    uint8_t header[54];
+    uint8_t header[BMP_HEADER_SIZE];
     uint32_t imageSize = 0;
     if (!ReadBmpFromMemory(data, size, &image) ||
-        !BuildBitmap24Header(image.width, image.height, header, imageSize))
+        !BuildBmpHeader(image.width, image.height, 24, BRIGHTENED_BMP_FIELDS, header, imageSize))
       return false;
-    brightened.assign(54u + static_cast<size_t>(imageSize), 0);  // rows padded with zeros
-    std::memcpy(brightened.data(), header, 54);
+    // Rows padded with zeros.
+    brightened.assign(BMP_HEADER_SIZE + static_cast<size_t>(imageSize), 0);
+    std::memcpy(brightened.data(), header, BMP_HEADER_SIZE);
     const size_t width = static_cast<size_t>(image.width);
     const size_t height = static_cast<size_t>(image.height);
-    const size_t row = Bitmap24RowBytes(image.width);
+    const size_t row = BmpRowBytes(image.width, 24);
     const uint8_t* t = CURVE;
     for (size_t y = 0; y < height; ++y) {
       const uint8_t* rgb = &image.pixels[y * width * 3];
-      uint8_t* bgr = &brightened[54 + (height - 1 - y) * row];
+      uint8_t* bgr = &brightened[BMP_HEADER_SIZE + (height - 1 - y) * row];
       for (size_t x = 0; x < width; ++x, rgb += 3, bgr += 3) {
         bgr[0] = t[rgb[2]];
         bgr[1] = t[rgb[1]];

@@ -1,12 +1,13 @@
-// BMP reader of the JPG image module on arbitrary bytes; small pictures that
-// load are also run through the JPEG encoder. The texture brightening, which
-// reads bitmaps through it, must take exactly what it takes.
+// BMP reader of the image layer (used by the JPG image module, the texture brightening
+// and the D3DX layer's image information) on arbitrary bytes; small pictures that load are
+// also run through the JPEG encoder. The texture brightening must take exactly what the
+// reader takes, and the header reader everything the reader takes, with the same size.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
-#include "imgctl/bmp_reader.h"
+#include "image/bmp.h"
 #include "imgctl/jpeg_encoder.h"
 #include "mqo/texture_brighten.h"
 
@@ -14,13 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RgbImage image;
     std::vector<uint8_t> brightened;
     const bool brightens = BrightenBitmapFile(data, size, brightened);
+    BMP_HEADER header;
+    const bool hasHeader = ReadBmpHeader(data, size, &header);
+    if (!hasHeader && (header.width != 0 || header.infoSize != 0)) std::abort();
     if (!ReadBmpFromMemory(data, size, &image)) {
         if (image.width != 0 || image.height != 0 || !image.pixels.empty()) std::abort();
         if (brightens || !brightened.empty()) std::abort();
         return 0;
     }
     if (!brightens ||
-        brightened.size() != 54 + static_cast<size_t>(Bitmap24RowBytes(image.width)) * image.height)
+        brightened.size() != 54 + static_cast<size_t>(BmpRowBytes(image.width, 24)) * image.height)
+        std::abort();
+    if (!hasHeader || header.width != image.width ||
+        (header.height < 0 ? -header.height : header.height) != image.height)
         std::abort();
     if (image.width <= 0 || image.height <= 0 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height * 3)

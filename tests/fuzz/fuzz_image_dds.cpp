@@ -1,10 +1,11 @@
-// DDS header check and block decoding of the texture files: any accepted file decodes its
-// level 0 within the bytes it holds.
+// DDS header check and block decoding of the image layer (what the D3DX layer reads texture
+// files with): any accepted file decodes its level 0 within the bytes it holds.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "mqo/texture_files.h"
+#include "image/dds.h"
+#include "image/dxt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DDS_INFO info;

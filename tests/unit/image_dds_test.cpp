@@ -3,7 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "mqo/texture_files.h"
+#include "image/dds.h"
+#include "image/dxt.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ std::vector<uint8_t> DdsFile(uint32_t w, uint32_t h, uint32_t format, uint32_t l
   return file;
 }
 
-TEST(MqoTextureFiles, DdsHeadersRoundTripAndDamageIsRefused) {
+TEST(ImageDds, HeadersRoundTripAndDamageIsRefused) {
   const struct {
     uint32_t w, h, format, levels, level0;
   } cases[] = {{16, 16, DDS_FORMAT_DXT1, 1, 128},
@@ -56,7 +57,7 @@ TEST(MqoTextureFiles, DdsHeadersRoundTripAndDamageIsRefused) {
   EXPECT_FALSE(ParseDdsHeader(dxt5.data(), 100, info));
 }
 
-TEST(MqoTextureFiles, DecodesBlocksAndWritesBottomUpBitmaps) {
+TEST(ImageDxt, DecodesBlocksAndPixelRows) {
   // DXT1 in three-colour mode (c0 <= c1): indices 0, 1, 2 (mid-point), 3 (transparent).
   const uint8_t dxt1[8] = {0x00, 0x00, 0x1F, 0x00, 0xE4, 0xE4, 0xE4, 0xE4};  // rows 0,1,2,3
   std::vector<uint8_t> bgra;
@@ -76,13 +77,6 @@ TEST(MqoTextureFiles, DecodesBlocksAndWritesBottomUpBitmaps) {
   EXPECT_EQ(bgra[7], 255);
   EXPECT_FALSE(DecodeTextureToBgra(DDS_FORMAT_X8R8G8B8, xrgb, 4, 2, 1, bgra));
   EXPECT_FALSE(DecodeTextureToBgra(0x35545844u, xrgb, 8, 2, 1, bgra));
-
-  const uint8_t pixels[8] = {1, 2, 3, 4, 5, 6, 7, 8};  // 1 x 2: top, bottom
-  const std::vector<uint8_t> bmp = BuildBitmap32File(pixels, 1, 2);
-  ASSERT_EQ(bmp.size(), 62u);
-  EXPECT_EQ(bmp[28], 32);
-  EXPECT_EQ(bmp[54], 5);  // bottom row first
-  EXPECT_EQ(bmp[58], 1);
 }
 
 }  // namespace

@@ -4,20 +4,28 @@
 #include <cstdint>
 #include <vector>
 
-#include "imgctl/bmp_reader.h"
+#include "image/bmp.h"
+#include "image/byte_order.h"
 
-namespace {
+inline void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) { WriteU16LE(&v[at], x); }
+inline void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) { WriteU32LE(&v[at], x); }
 
-void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    v[at] = static_cast<uint8_t>(x);
-    v[at + 1] = static_cast<uint8_t>(x >> 8);
-}
-void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
-    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
+// A test picture of pseudo-random bytes.
+inline RgbImage MakeNoise(int w, int h) {
+    RgbImage img;
+    img.width = w;
+    img.height = h;
+    img.pixels.resize(static_cast<size_t>(w) * h * 3);
+    uint32_t s = 12345;
+    for (uint8_t& b : img.pixels) {
+        s = s * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(s >> 24);
+    }
+    return img;
 }
 
 // A test picture: smooth gradients with a few sharp edges.
-RgbImage MakePicture(int w, int h) {
+inline RgbImage MakePicture(int w, int h) {
     RgbImage img;
     img.width = w;
     img.height = h;
@@ -34,7 +42,7 @@ RgbImage MakePicture(int w, int h) {
 
 // Builds a BMP file independently of the reader: BITMAPINFOHEADER (40 bytes),
 // optional bit-field masks, rows padded to 4 bytes.
-std::vector<uint8_t> MakeBmp(const RgbImage& img, int bits, bool topDown, uint32_t compression = 0) {
+inline std::vector<uint8_t> MakeBmp(const RgbImage& img, int bits, bool topDown, uint32_t compression = 0) {
     const size_t bpp = bits / 8;
     const size_t stride = (img.width * bpp + 3) / 4 * 4;
     const size_t masks = compression == 3 ? 12 : 0;
@@ -68,5 +76,3 @@ std::vector<uint8_t> MakeBmp(const RgbImage& img, int bits, bool topDown, uint32
     }
     return f;
 }
-
-}  // namespace

@@ -1,6 +1,6 @@
-// The JPG image module: BMP reader, JPEG encoder (checked with libjpeg as the
-// reference decoder). The four file operations are tested under Wine.
-#include "imgctl/bmp_reader.h"
+// The JPG image module's JPEG encoder (checked with libjpeg as the reference decoder); its BMP
+// reader is tested with the image layer. The four file operations are tested under Wine.
+#include "image/bmp.h"
 #include "imgctl/jpeg_encoder.h"
 #include "tests/unit/image_fixtures.h"
 
@@ -18,19 +18,6 @@
 #endif
 
 namespace {
-
-RgbImage MakeNoise(int w, int h) {
-    RgbImage img;
-    img.width = w;
-    img.height = h;
-    img.pixels.resize(static_cast<size_t>(w) * h * 3);
-    uint32_t s = 12345;
-    for (uint8_t& b : img.pixels) {
-        s = s * 1103515245u + 12345u;
-        b = static_cast<uint8_t>(s >> 24);
-    }
-    return img;
-}
 
 #ifdef KESTRUNE_HAVE_LIBJPEG
 struct Decoded {
@@ -105,93 +92,6 @@ double Psnr(const RgbImage& a, const RgbImage& b) {
 #endif
 
 }  // namespace
-
-TEST(ImgctlBmp, ReadsSupportedLayouts) {
-    struct Case {
-        int w, h, bits;
-        bool topDown;
-        uint32_t compression;
-    } cases[] = {
-        {5, 3, 24, false, 0},  // rows padded from 15 to 16 bytes
-        {5, 3, 24, true, 0},   {4, 2, 32, false, 0}, {3, 4, 32, true, 0},
-        {2, 2, 32, false, 3},  {1, 1, 24, false, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " bits " << c.bits << " top-down "
-                                        << c.topDown << " compression " << c.compression);
-        RgbImage src = MakeNoise(c.w, c.h);
-        std::vector<uint8_t> file = MakeBmp(src, c.bits, c.topDown, c.compression);
-        RgbImage got;
-        ASSERT_TRUE(ReadBmpFromMemory(file.data(), file.size(), &got));
-        EXPECT_EQ(got.width, c.w);
-        EXPECT_EQ(got.height, c.h);
-        EXPECT_EQ(got.pixels, src.pixels);
-    }
-}
-
-TEST(ImgctlBmp, LastRowNeedsNoPadding) {
-    RgbImage src = MakeNoise(5, 2);
-    std::vector<uint8_t> file = MakeBmp(src, 24, false);
-    file.pop_back();  // the final padding byte of the last row
-    RgbImage got;
-    ASSERT_TRUE(ReadBmpFromMemory(file.data(), file.size(), &got));
-    EXPECT_EQ(got.pixels, src.pixels);
-    file.pop_back();  // now a pixel byte is missing
-    EXPECT_FALSE(ReadBmpFromMemory(file.data(), file.size(), &got));
-}
-
-TEST(ImgctlBmp, RefusesUnsupportedOrCorrupt) {
-    const std::vector<uint8_t> good = MakeBmp(MakeNoise(4, 4), 24, false);
-    struct Case {
-        const char* what;
-        size_t at;
-        int width;  // 2 or 4 bytes written at 'at'
-        uint32_t value;
-    } cases[] = {
-        {"magic", 0, 2, 0x4D42 + 1},
-        {"pixel offset past the end", 10, 4, 0x7FFFFFFF},
-        {"pixel offset inside the header", 10, 4, 20},
-        {"core header", 14, 4, 12},
-        {"header larger than the file", 14, 4, 124},
-        {"zero width", 18, 4, 0},
-        {"negative width", 18, 4, 0xFFFFFFFF},
-        {"zero height", 22, 4, 0},
-        {"most negative height", 22, 4, 0x80000000},
-        {"huge picture in a small file", 18, 4, 60000},
-        {"two planes", 26, 2, 2},
-        {"8-bit", 28, 2, 8},
-        {"16-bit", 28, 2, 16},
-        {"run-length compression", 30, 4, 1},
-        {"bit fields on 24-bit", 30, 4, 3},
-        {"png compression", 30, 4, 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<uint8_t> f = good;
-        if (c.width == 2)
-            Put16(f, c.at, c.value);
-        else
-            Put32(f, c.at, c.value);
-        RgbImage got;
-        got.width = 9;
-        EXPECT_FALSE(ReadBmpFromMemory(f.data(), f.size(), &got));
-        EXPECT_EQ(got.width, 0);
-        EXPECT_TRUE(got.pixels.empty());
-    }
-    // Bit fields with other masks than 8-8-8.
-    std::vector<uint8_t> bf = MakeBmp(MakeNoise(2, 2), 32, false, 3);
-    Put32(bf, 54, 0x0000FF00);
-    RgbImage got;
-    EXPECT_FALSE(ReadBmpFromMemory(bf.data(), bf.size(), &got));
-}
-
-TEST(ImgctlBmp, EveryTruncationFails) {
-    const std::vector<uint8_t> good = MakeBmp(MakeNoise(3, 3), 32, true);
-    RgbImage got;
-    for (size_t n = 0; n < good.size(); ++n)
-        EXPECT_FALSE(ReadBmpFromMemory(good.data(), n, &got)) << n << " bytes";
-    EXPECT_FALSE(ReadBmpFromMemory(nullptr, 0, &got));
-}
 
 TEST(ImgctlJpeg, QualityIsClamped) {
     struct Case {

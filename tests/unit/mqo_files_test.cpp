@@ -365,7 +365,7 @@ TEST(MqoBrighten, BitmapFiles) {
   };
   std::vector<uint8_t> expected(54 + 24, 0);
   uint32_t image = 0;
-  ASSERT_TRUE(BuildBitmap24Header(3, 2, expected.data(), image));
+  ASSERT_TRUE(BuildBmpHeader(3, 2, 24, BRIGHTENED_BMP_FIELDS, expected.data(), image));
   const uint8_t pixels[24] = {97, 49, 25, 97, 49, 25, 97, 49, 25, 0, 0, 0,
                               254, 254, 254, 180, 180, 180, 0, 0, 0, 0, 0, 0};
   std::memcpy(&expected[54], pixels, 24);
@@ -386,19 +386,15 @@ TEST(MqoBrighten, BitmapFiles) {
   }
 }
 
+// The brightened bitmap's header: image size and resolutions left 0.
 TEST(MqoBrighten, BitmapHeader) {
   uint8_t h[54];
   uint32_t image = 0;
-  ASSERT_TRUE(BuildBitmap24Header(3, 5, h, image));
+  ASSERT_TRUE(BuildBmpHeader(3, 5, 24, BRIGHTENED_BMP_FIELDS, h, image));
   EXPECT_EQ(image, 60u);  // rows of 12 bytes
   const uint8_t expected[54] = {'B', 'M', 114, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
                                 3,   0,   0,   0, 5, 0, 0, 0, 1, 0, 24, 0};
   for (int i = 0; i < 54; ++i) EXPECT_EQ(h[i], expected[i]) << i;
-  EXPECT_EQ(Bitmap24RowBytes(4), 12u);
-  EXPECT_EQ(Bitmap24RowBytes(5), 16u);
-  EXPECT_FALSE(BuildBitmap24Header(0, 5, h, image));
-  EXPECT_FALSE(BuildBitmap24Header(3, -5, h, image));
-  EXPECT_FALSE(BuildBitmap24Header(65536, 65536, h, image));  // above 4 GB
 }
 
 }  // namespace

@@ -15,11 +15,11 @@
 #include "app/app_object.h"
 #include "d3dx/d3dx8_texture.h"
 #include "fileio/whole_file_win.h"
-#include "imgctl/bmp_reader.h"
+#include "image/bmp.h"
+#include "image/byte_order.h"
 #include "mqo/mqo_export.h"
 #include "mqo/mqo_export_win.h"
 #include "mqo/texture_brighten.h"
-#include "mqo/texture_files.h"
 #include "tests/unit/model_fixtures.h"
 #include "tests/win/win_test_support.h"
 
@@ -162,7 +162,7 @@ class MqoExportWin : public ::testing::Test {
     const std::vector<uint8_t> bytes = ReadBytes(path);
     RgbImage image;
     EXPECT_TRUE(ReadBmpFromMemory(bytes.data(), bytes.size(), &image)) << path;
-    if (bits != nullptr) *bits = bytes.size() > 29 ? bytes[28] | bytes[29] << 8 : 0;
+    if (bits != nullptr) *bits = bytes.size() > 29 ? ReadU16LE(&bytes[28]) : 0;
     return image;
   }
   // Every file of a folder (the filler of a full disk left out) with its bytes.
@@ -310,7 +310,7 @@ std::vector<uint8_t> DeviceBitmapBrightening(HWND window, const std::string& pat
   HDC memoryDc = CreateCompatibleDC(windowDc);
   uint8_t header[54];
   uint32_t imageSize = 0;
-  if (BuildBitmap24Header(info.bmWidth, info.bmHeight, header, imageSize)) {
+  if (BuildBmpHeader(info.bmWidth, info.bmHeight, 24, BRIGHTENED_BMP_FIELDS, header, imageSize)) {
     const HGDIOBJ previous = SelectObject(memoryDc, bitmap);
     for (int32_t y = 0; y < info.bmHeight; ++y)
       for (int32_t x = 0; x < info.bmWidth; ++x) {
@@ -344,9 +344,9 @@ std::vector<uint8_t> DeviceBitmapBrightening(HWND window, const std::string& pat
 std::vector<uint8_t> Bitmap24File(const std::vector<uint8_t>& bgr, int32_t width, int32_t height) {
   uint8_t header[54];
   uint32_t imageSize = 0;
-  EXPECT_TRUE(BuildBitmap24Header(width, height, header, imageSize));
+  EXPECT_TRUE(BuildBmpHeader(width, height, 24, BRIGHTENED_BMP_FIELDS, header, imageSize));
   std::vector<uint8_t> file(header, header + 54);
-  const uint32_t row = Bitmap24RowBytes(width);
+  const uint32_t row = BmpRowBytes(width, 24);
   file.resize(54 + imageSize, 0);
   for (int32_t y = 0; y < height; ++y)
     std::memcpy(&file[54 + row * (height - 1 - y)], &bgr[3u * width * y], 3u * width);
@@ -372,7 +372,7 @@ TEST_F(MqoExportWin, BrighteningWritesWhatTheDeviceBitmapWayWrote) {
       std::memset(&pixels[4 * p], samples[p], 3);
     std::vector<uint8_t> file;
     if (c.bits == 32) {
-      file = BuildBitmap32File(pixels.data(), c.width, c.height);
+      file = BuildBmp32File(pixels.data(), c.width, c.height);
     } else {
       std::vector<uint8_t> bgr(n * 3);
       for (size_t p = 0; p < n; ++p) std::memcpy(&bgr[3 * p], &pixels[4 * p], 3);
@@ -382,12 +382,12 @@ TEST_F(MqoExportWin, BrighteningWritesWhatTheDeviceBitmapWayWrote) {
     WriteBytes(before, file);
     WriteBytes(path, file);
     const std::vector<uint8_t> expected = DeviceBitmapBrightening(parent, before);
-    ASSERT_EQ(expected.size(), 54u + Bitmap24RowBytes(c.width) * c.height);
+    ASSERT_EQ(expected.size(), 54u + BmpRowBytes(c.width, 24) * c.height);
     EXPECT_EQ(BrightenTextureBitmap(path), "");
     const std::vector<uint8_t> out = ReadBytes(path);
     EXPECT_EQ(out, expected);
     // The top-left pixel is the white sample: bottom-up, its row is the last one.
-    const size_t topLeft = 54 + Bitmap24RowBytes(c.width) * (c.height - 1);
+    const size_t topLeft = 54 + BmpRowBytes(c.width, 24) * (c.height - 1);
     ASSERT_GT(out.size(), topLeft + 2);
     EXPECT_EQ(out[topLeft], 254);
     if (c.width >= 3) {
@@ -410,7 +410,7 @@ TEST_F(MqoExportWin, BrighteningRefusesWhatItCannotReadAndLeavesIt) {
   // A read-only bitmap is not replaced.
   const uint32_t white = 0xFFFFFFFFu;
   const std::vector<uint8_t> bitmap =
-      BuildBitmap32File(reinterpret_cast<const uint8_t*>(&white), 1, 1);
+      BuildBmp32File(reinterpret_cast<const uint8_t*>(&white), 1, 1);
   const std::string locked = folder + "locked.bmp";
   WriteBytes(locked, bitmap);
   ASSERT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));

@@ -13,7 +13,7 @@
 #include "app/app_object.h"
 #include "app/menu_ids.h"
 #include "d3dx/d3dx8_image.h"
-#include "imgctl/bmp_reader.h"
+#include "image/bmp.h"
 #include "tests/unit/model_fixtures.h"
 #include "view/view_math.h"
 #include "view/view_window.h"
