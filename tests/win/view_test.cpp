@@ -542,6 +542,14 @@ TEST_F(ViewTest, SaveSurfaceWritesEveryFormatAndRectangleAndRefusesBadCalls) {
       }
     s->UnlockRect();
     ASSERT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, s, nullptr, nullptr), D3D_OK);
+    // 24 bits bottom-up, rows of 21 bytes padded to 24: image size 120 and 72 dpi recorded.
+    const uint8_t header[54] = {'B', 'M', 174, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                7, 0, 0, 0, 5, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 120, 0, 0, 0,
+                                0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0};
+    const std::vector<uint8_t> file = ReadFileBytes(path);
+    ASSERT_EQ(file.size(), 174u);
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 54),
+              std::vector<uint8_t>(header, header + 54));
     RgbImage whole = ReadBmp(path);
     ASSERT_EQ(whole.width, 7);
     ASSERT_EQ(whole.height, 5);
