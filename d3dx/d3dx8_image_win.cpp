@@ -8,11 +8,11 @@
 #include "fileio/whole_file_win.h"
 #include "image/bmp.h"
 #include "image/byte_order.h"
+#include "image/dxt.h"
 
 namespace {
 
 uint8_t Expand5(uint32_t v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
-uint8_t Expand6(uint32_t v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
 
 // Bytes per pixel of the formats we can write; 0 for any other.
 uint32_t BytesPerPixel(D3DFORMAT format) {
@@ -41,13 +41,9 @@ void ToBgr(D3DFORMAT format, const uint8_t* p, uint8_t* bgr) {
       bgr[1] = p[1];
       bgr[2] = p[2];
       break;
-    case D3DFMT_R5G6B5: {
-      const uint32_t v = ReadU16LE(p);
-      bgr[0] = Expand5(v & 31);
-      bgr[1] = Expand6((v >> 5) & 63);
-      bgr[2] = Expand5((v >> 11) & 31);
+    case D3DFMT_R5G6B5:
+      Color565ToBgr(ReadU16LE(p), bgr);
       break;
-    }
     default: {  // X1R5G5B5, A1R5G5B5
       const uint32_t v = ReadU16LE(p);
       bgr[0] = Expand5(v & 31);

@@ -6,19 +6,12 @@
 
 namespace {
 
-void Color565(uint32_t c, uint8_t bgr[3]) {
-  const uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
-  bgr[0] = static_cast<uint8_t>((b << 3) | (b >> 2));
-  bgr[1] = static_cast<uint8_t>((g << 2) | (g >> 4));
-  bgr[2] = static_cast<uint8_t>((r << 3) | (r >> 2));
-}
-
 // One 8-byte colour block into a 4x4 BGRA block (alpha 255, or 0 for the transparent entry).
 void DecodeColorBlock(const uint8_t* b, bool allowTransparent, uint8_t out[16][4]) {
   const uint32_t c0 = ReadU16LE(b), c1 = ReadU16LE(b + 2);
   uint8_t palette[4][4];
-  Color565(c0, palette[0]);
-  Color565(c1, palette[1]);
+  Color565ToBgr(c0, palette[0]);
+  Color565ToBgr(c1, palette[1]);
   palette[0][3] = palette[1][3] = 255;
   for (int k = 0; k < 3; ++k) {
     const int a = palette[0][k], e = palette[1][k];
@@ -37,6 +30,13 @@ void DecodeColorBlock(const uint8_t* b, bool allowTransparent, uint8_t out[16][4
 }
 
 }  // namespace
+
+void Color565ToBgr(uint32_t c, uint8_t bgr[3]) {
+  const uint32_t r = (c >> 11) & 31, g = (c >> 5) & 63, b = c & 31;
+  bgr[0] = static_cast<uint8_t>((b << 3) | (b >> 2));
+  bgr[1] = static_cast<uint8_t>((g << 2) | (g >> 4));
+  bgr[2] = static_cast<uint8_t>((r << 3) | (r >> 2));
+}
 
 bool DecodeTextureToBgra(uint32_t format, const uint8_t* source, uint32_t pitch, uint32_t width,
                          uint32_t height, std::vector<uint8_t>& bgra) {

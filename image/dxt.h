@@ -11,3 +11,7 @@
 // False for an unknown format or a pitch too small.
 bool DecodeTextureToBgra(uint32_t format, const uint8_t* source, uint32_t pitch, uint32_t width,
                          uint32_t height, std::vector<uint8_t>& bgra);
+
+// A 5-6-5 colour (red in the high bits) to blue, green, red, each widened to 8 bits by
+// repeating its high bits.
+void Color565ToBgr(uint32_t color, uint8_t bgr[3]);

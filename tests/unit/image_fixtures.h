@@ -5,10 +5,16 @@
 #include <vector>
 
 #include "image/bmp.h"
-#include "image/byte_order.h"
 
-inline void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) { WriteU16LE(&v[at], x); }
-inline void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) { WriteU32LE(&v[at], x); }
+namespace {
+
+inline void Put16(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    v[at] = static_cast<uint8_t>(x);
+    v[at + 1] = static_cast<uint8_t>(x >> 8);
+}
+inline void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    for (int i = 0; i < 4; ++i) v[at + i] = static_cast<uint8_t>(x >> (8 * i));
+}
 
 // A test picture of pseudo-random bytes.
 inline RgbImage MakeNoise(int w, int h) {
@@ -76,3 +82,5 @@ inline std::vector<uint8_t> MakeBmp(const RgbImage& img, int bits, bool topDown,
     }
     return f;
 }
+
+}  // namespace
