@@ -43,7 +43,8 @@ std::vector<uint8_t> BuildDdsHeader(uint32_t width, uint32_t height, uint32_t fo
                    (block ? DDSD_LINEARSIZE : DDSD_PITCH) | (levels > 1 ? DDSD_MIPMAPCOUNT : 0));
   WriteU32LE(&h[12], height);
   WriteU32LE(&h[16], width);
-  WriteU32LE(&h[20], block ? TextureLevelSize(format, width, height) : TextureLevelPitch(format, width));
+  WriteU32LE(&h[20],
+             block ? TextureLevelSize(format, width, height) : TextureLevelPitch(format, width));
   WriteU32LE(&h[28], levels);
   WriteU32LE(&h[76], 32);
   if (block) {
@@ -73,8 +74,9 @@ bool ParseDdsHeader(const uint8_t* data, size_t size, DDS_INFO& info) {
   if (pfFlags & DDPF_FOURCC) {
     format = ReadU32LE(data + 84);
     if (!IsBlockFormat(format)) return false;
-  } else if ((pfFlags & DDPF_RGB) && ReadU32LE(data + 88) == 32 && ReadU32LE(data + 92) == 0x00FF0000u &&
-             ReadU32LE(data + 96) == 0x0000FF00u && ReadU32LE(data + 100) == 0x000000FFu) {
+  } else if ((pfFlags & DDPF_RGB) && ReadU32LE(data + 88) == 32 &&
+             ReadU32LE(data + 92) == 0x00FF0000u && ReadU32LE(data + 96) == 0x0000FF00u &&
+             ReadU32LE(data + 100) == 0x000000FFu) {
     const bool alpha = (pfFlags & DDPF_ALPHAPIXELS) && ReadU32LE(data + 104) == 0xFF000000u;
     format = alpha ? DDS_FORMAT_A8R8G8B8 : DDS_FORMAT_X8R8G8B8;
   } else {
