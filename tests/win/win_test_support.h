@@ -194,8 +194,10 @@ class CHELD_FILE {
     if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
       return;
-    // Held once a shared open fails.
-    for (int i = 0; i < 400 && !held; ++i) {
+    // Held once a shared open fails. A new Wine process can take many seconds to start on a
+    // loaded machine; give up only after a minute or once the holder has ended.
+    for (int i = 0; i < 2400 && !held; ++i) {
+      if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
       HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
       if (f == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) held = true;
