@@ -124,30 +124,44 @@ CPANEL_LAYOUT ComputePanelLayout(const CPANEL_LAYOUT_INPUT& in) {
   lay.compact = IsCompactPanelLayout(in.settingsHeight);
   const bool normal = !lay.compact;
 
-  const int32_t E = 2 * f / 3;
-  const int32_t e = E / 2;
-  const int32_t g = normal ? E : e;
-  lay.E = E;
-  lay.e = e;
-  lay.g = g;
-  lay.L = W - 2 * E - 1;
-  lay.P = W - 4 * f - 3 * E - 2 * e - 2;
-  lay.d = (W - 12 * f - 4 * E - 41) / 2;
-  lay.B = (W - 3 * E - e - 2) / 2;
-  lay.D = in.listWidth ? lay.P * 3 / 2 : 0;
-  const int32_t L = lay.L, P = lay.P, d = lay.d, B = lay.B;
+  const int32_t margin = 2 * f / 3;
+  const int32_t halfMargin = margin / 2;
+  const int32_t groupGap = normal ? margin : halfMargin;
+  const int32_t fullWidth = W - 2 * margin - 1;
+  const int32_t partListWidth = W - 4 * f - 3 * margin - 2 * halfMargin - 2;
+  const int32_t radioGap = (W - 12 * f - 4 * margin - 41) / 2;
+  const int32_t mqoButtonWidth = (W - 3 * margin - halfMargin - 2) / 2;
+  lay.margin = margin;
+  lay.halfMargin = halfMargin;
+  lay.groupGap = groupGap;
+  lay.fullWidth = fullWidth;
+  lay.partListWidth = partListWidth;
+  lay.radioGap = radioGap;
+  lay.mqoButtonWidth = mqoButtonWidth;
+  lay.partListDroppedWidth = in.listWidth ? partListWidth * 3 / 2 : 0;
 
-  lay.Y1 = E + 1;
-  lay.Y2 = lay.Y1 + f + 4 + g;
-  lay.Y3 = lay.Y2 + f + 6;
-  lay.Y4 = lay.Y3 + f + 8 + g;
-  lay.R0 = normal ? lay.Y4 + 2 * f + 22 : lay.Y4 + 2 * f;
-  lay.Y6 = lay.R0 + 18 * f + 2 + g;
-  lay.Y7 = lay.Y6 + f + 8;
-  lay.Y8 = lay.Y7 + f + 12;
-  lay.Y9 = lay.Y8 + f + 6 + g;
-  lay.Y10 = normal ? lay.Y9 + f + 14 + E : -1;
-  lay.YI = normal ? lay.Y10 + f + 6 : lay.Y9 + f + 14 + e;
+  const int32_t fileIdRowTop = margin + 1;
+  const int32_t modeRowTop = fileIdRowTop + f + 4 + groupGap;
+  const int32_t raceListTop = modeRowTop + f + 6;
+  const int32_t setBlockTop = raceListTop + f + 8 + groupGap;
+  const int32_t firstPartRowTop = normal ? setBlockTop + 2 * f + 22 : setBlockTop + 2 * f;
+  const int32_t motionTypeRowTop = firstPartRowTop + 18 * f + 2 + groupGap;
+  const int32_t motionListRowTop = motionTypeRowTop + f + 8;
+  const int32_t speedRowTop = motionListRowTop + f + 12;
+  const int32_t mqoFrameTop = speedRowTop + f + 6 + groupGap;
+  const int32_t infoRowTop = normal ? mqoFrameTop + f + 14 + margin : -1;
+  const int32_t infoBoxTop = normal ? infoRowTop + f + 6 : mqoFrameTop + f + 14 + halfMargin;
+  lay.fileIdRowTop = fileIdRowTop;
+  lay.modeRowTop = modeRowTop;
+  lay.raceListTop = raceListTop;
+  lay.setBlockTop = setBlockTop;
+  lay.firstPartRowTop = firstPartRowTop;
+  lay.motionTypeRowTop = motionTypeRowTop;
+  lay.motionListRowTop = motionListRowTop;
+  lay.speedRowTop = speedRowTop;
+  lay.mqoFrameTop = mqoFrameTop;
+  lay.infoRowTop = infoRowTop;
+  lay.infoBoxTop = infoBoxTop;
 
   const uint8_t font = static_cast<uint8_t>(f);
   const uint8_t smallFont = static_cast<uint8_t>(f - 1);
@@ -156,92 +170,99 @@ CPANEL_LAYOUT ComputePanelLayout(const CPANEL_LAYOUT_INPUT& in) {
 
   // Head: frame, file id, mode, race list.
   w.Frame(1, 1, W - 1, H - 1);
-  w.Label(K_SS_CENTER, "ID", E + 1, lay.Y1 + 2, 2 * f, f, font);
-  w.Control(PANEL_CLASS_EDIT, "******", K_WS_BORDER | K_ES_READONLY | K_ES_CENTER, 2 * f + E + 1,
-            lay.Y1, 4 * f, f + 4, PANEL_ID_FILE_ID_DISPLAY, font, true);
-  w.UpDown(K_WS_BORDER, 6 * f + E, lay.Y1, 19, f + 4, PANEL_ID_FILE_ID_UPDOWN);
+  w.Label(K_SS_CENTER, "ID", margin + 1, fileIdRowTop + 2, 2 * f, f, font);
+  w.Control(PANEL_CLASS_EDIT, "******", K_WS_BORDER | K_ES_READONLY | K_ES_CENTER,
+            2 * f + margin + 1, fileIdRowTop, 4 * f, f + 4, PANEL_ID_FILE_ID_DISPLAY, font, true);
+  w.UpDown(K_WS_BORDER, 6 * f + margin, fileIdRowTop, 19, f + 4, PANEL_ID_FILE_ID_UPDOWN);
   w.Add(PANEL_CREATOR::MEMBER_STATIC, PANEL_CLASS_STATIC, "*-***-***.dat",
-        K_SS_SUNKEN | K_SS_CENTER, 6 * f + 2 * E + 19, lay.Y1, W - 6 * f - 3 * E - 20, f + 4,
-        PANEL_ID_STATIC, PANEL_ID_DAT_NAME_LABEL, font, false);
-  w.Label(K_SS_SUNKEN | K_SS_CENTER, "Character/Race", 2 * E, lay.Y2, 8 * f, f + 4, font);
-  w.Control(PANEL_CLASS_BUTTON, "NPC", K_BS_AUTORADIOBUTTON, 8 * f + 2 * E + d, lay.Y2 + 2,
-            2 * f + 20, f, PANEL_ID_RADIO_NPC, font, true);
-  w.Control(PANEL_CLASS_BUTTON, "PC", K_BS_AUTORADIOBUTTON, 10 * f + 2 * E + 2 * d + 20,
-            lay.Y2 + 2, 2 * f + 20, f, PANEL_ID_RADIO_PC, font, true);
-  w.Combo(0, E + 1, lay.Y3, L, listHeight, PANEL_ID_RACE_LIST, font, 0);
+        K_SS_SUNKEN | K_SS_CENTER, 6 * f + 2 * margin + 19, fileIdRowTop,
+        W - 6 * f - 3 * margin - 20, f + 4, PANEL_ID_STATIC, PANEL_ID_DAT_NAME_LABEL, font, false);
+  w.Label(K_SS_SUNKEN | K_SS_CENTER, "Character/Race", 2 * margin, modeRowTop, 8 * f, f + 4, font);
+  w.Control(PANEL_CLASS_BUTTON, "NPC", K_BS_AUTORADIOBUTTON, 8 * f + 2 * margin + radioGap,
+            modeRowTop + 2, 2 * f + 20, f, PANEL_ID_RADIO_NPC, font, true);
+  w.Control(PANEL_CLASS_BUTTON, "PC", K_BS_AUTORADIOBUTTON,
+            10 * f + 2 * margin + 2 * radioGap + 20, modeRowTop + 2, 2 * f + 20, f,
+            PANEL_ID_RADIO_PC, font, true);
+  w.Combo(0, margin + 1, raceListTop, fullWidth, listHeight, PANEL_ID_RACE_LIST, font, 0);
 
   // Saved-set block; ListWidth is read after it in the normal layout, before it in the
   // compact one.
-  const int32_t Y4 = lay.Y4;
+  const int32_t setButtonTop = setBlockTop + 5;
   if (normal) {
-    w.Frame(E + 1, Y4, L, 2 * f + 24);
-    w.Label(K_SS_SUNKEN | K_SS_CENTER, "Set", 3 * E + 1, Y4 + 5, 3 * f, f + 4, font);
-    w.Control(PANEL_CLASS_BUTTON, "Save", K_BS_FLAT, 3 * f + 6 * E + 1, Y4 + 5, 3 * f, f + 4,
-              PANEL_ID_SAVE_BUTTON, smallFont, false);
-    w.Control(PANEL_CLASS_BUTTON, "Del", K_BS_FLAT, 6 * f + 7 * E + 1, Y4 + 5, 3 * f, f + 4,
-              PANEL_ID_DEL_BUTTON, smallFont, false);
-    w.Control(PANEL_CLASS_BUTTON, "Edit", K_BS_FLAT, 9 * f + 8 * E + 1, Y4 + 5, 3 * f, f + 4,
-              PANEL_ID_EDIT_BUTTON, smallFont, false);
-    w.Combo(K_WS_DISABLED, 2 * E + 1, Y4 + f + 11, W - 4 * E - 2, listHeight, PANEL_ID_SET_LIST,
-            font, 0);
+    w.Frame(margin + 1, setBlockTop, fullWidth, 2 * f + 24);
+    w.Label(K_SS_SUNKEN | K_SS_CENTER, "Set", 3 * margin + 1, setButtonTop, 3 * f, f + 4, font);
+    w.Control(PANEL_CLASS_BUTTON, "Save", K_BS_FLAT, 3 * f + 6 * margin + 1, setButtonTop, 3 * f,
+              f + 4, PANEL_ID_SAVE_BUTTON, smallFont, false);
+    w.Control(PANEL_CLASS_BUTTON, "Del", K_BS_FLAT, 6 * f + 7 * margin + 1, setButtonTop, 3 * f,
+              f + 4, PANEL_ID_DEL_BUTTON, smallFont, false);
+    w.Control(PANEL_CLASS_BUTTON, "Edit", K_BS_FLAT, 9 * f + 8 * margin + 1, setButtonTop, 3 * f,
+              f + 4, PANEL_ID_EDIT_BUTTON, smallFont, false);
+    w.Combo(K_WS_DISABLED, 2 * margin + 1, setBlockTop + f + 11, W - 4 * margin - 2, listHeight,
+            PANEL_ID_SET_LIST, font, 0);
     lay.listWidthReadIndex = lay.controls.size();
   } else {
     lay.listWidthReadIndex = lay.controls.size();
-    w.Frame(E + 1, Y4, L, 2 * f + 2);
-    w.Label(K_SS_RIGHT, "Set", 2 * E + 1, Y4 + (f + 2) / 2, 4 * f, f, font);
-    w.Combo(K_WS_DISABLED, 4 * f + 2 * E + e + 1, Y4 + (f - 6) / 2, P, listHeight,
-            PANEL_ID_SET_LIST, font, 0);
+    w.Frame(margin + 1, setBlockTop, fullWidth, 2 * f + 2);
+    w.Label(K_SS_RIGHT, "Set", 2 * margin + 1, setBlockTop + (f + 2) / 2, 4 * f, f, font);
+    w.Combo(K_WS_DISABLED, 4 * f + 2 * margin + halfMargin + 1, setBlockTop + (f - 6) / 2,
+            partListWidth, listHeight, PANEL_ID_SET_LIST, font, 0);
   }
 
   // Part rows; consecutive frames overlap by two pixels.
   for (int32_t k = 0; k < 9; ++k) {
-    const int32_t Rk = lay.R0 + 2 * f * k;
-    w.Frame(E + 1, Rk, L, 2 * f + 2);
-    w.Label(K_SS_RIGHT, PART_LABELS[k], 2 * E + 1, Rk + (f + 2) / 2, 4 * f, f, font);
-    w.Combo(0, 4 * f + 2 * E + e + 1, Rk + (f - 6) / 2, P, listHeight,
-            static_cast<uint16_t>(PANEL_ID_FACE_LIST + 100 * k), font, lay.D);
+    const int32_t rowTop = firstPartRowTop + 2 * f * k;
+    w.Frame(margin + 1, rowTop, fullWidth, 2 * f + 2);
+    w.Label(K_SS_RIGHT, PART_LABELS[k], 2 * margin + 1, rowTop + (f + 2) / 2, 4 * f, f, font);
+    w.Combo(0, 4 * f + 2 * margin + halfMargin + 1, rowTop + (f - 6) / 2, partListWidth,
+            listHeight, static_cast<uint16_t>(PANEL_ID_FACE_LIST + 100 * k), font,
+            lay.partListDroppedWidth);
   }
 
   // Motion, speed and MQO rows.
-  const int32_t Y6 = lay.Y6, Y7 = lay.Y7, Y8 = lay.Y8, Y9 = lay.Y9;
-  w.Label(K_SS_SUNKEN | K_SS_CENTER, "Animation", E + 1, Y6, 5 * f, f + 4, font);
-  w.Combo(0, 5 * f + 2 * E + 1, Y6 - 2, 6 * f, listHeight, PANEL_ID_MOTION_TYPE_LIST, font, 0);
+  w.Label(K_SS_SUNKEN | K_SS_CENTER, "Animation", margin + 1, motionTypeRowTop, 5 * f, f + 4,
+          font);
+  w.Combo(0, 5 * f + 2 * margin + 1, motionTypeRowTop - 2, 6 * f, listHeight,
+          PANEL_ID_MOTION_TYPE_LIST, font, 0);
   w.Control(PANEL_CLASS_EDIT, "***:***", K_WS_DISABLED | K_WS_BORDER | K_ES_READONLY | K_ES_CENTER,
-            11 * f + 2 * E + e + 1, Y6, W - 11 * f - 3 * E - 2 * e - 20, f + 4,
-            PANEL_ID_FRAME_DISPLAY, font, true);
-  w.UpDown(K_WS_DISABLED | K_WS_BORDER, W - E - e - 20, Y6, 19, f + 4, PANEL_ID_FRAME_UPDOWN);
-  w.Combo(0, 2 * E + 1, Y7, W - 3 * f - 5 * E - 1, listHeight, PANEL_ID_MOTION_LIST, font, 0);
-  w.Control(PANEL_CLASS_BUTTON, "Stop", K_BS_PUSHLIKE | K_BS_AUTOCHECKBOX, W - 3 * f - 2 * E,
-            Y7 + 2, 3 * f, f + 4, PANEL_ID_STOP_BUTTON, font, false);
+            11 * f + 2 * margin + halfMargin + 1, motionTypeRowTop,
+            W - 11 * f - 3 * margin - 2 * halfMargin - 20, f + 4, PANEL_ID_FRAME_DISPLAY, font,
+            true);
+  w.UpDown(K_WS_DISABLED | K_WS_BORDER, W - margin - halfMargin - 20, motionTypeRowTop, 19, f + 4,
+           PANEL_ID_FRAME_UPDOWN);
+  w.Combo(0, 2 * margin + 1, motionListRowTop, W - 3 * f - 5 * margin - 1, listHeight,
+          PANEL_ID_MOTION_LIST, font, 0);
+  w.Control(PANEL_CLASS_BUTTON, "Stop", K_BS_PUSHLIKE | K_BS_AUTOCHECKBOX, W - 3 * f - 2 * margin,
+            motionListRowTop + 2, 3 * f, f + 4, PANEL_ID_STOP_BUTTON, font, false);
   w.Add(PANEL_CREATOR::MEMBER_STATIC, PANEL_CLASS_STATIC, "Speed : ****",
-        K_WS_BORDER | K_SS_CENTER, E + 1, Y8, 9 * f, f + 6, PANEL_ID_STATIC, PANEL_ID_STATIC, font,
-        false);
+        K_WS_BORDER | K_SS_CENTER, margin + 1, speedRowTop, 9 * f, f + 6, PANEL_ID_STATIC,
+        PANEL_ID_STATIC, font, false);
   {
     CCONTROL_PLACEMENT& s =
-        w.Add(PANEL_CREATOR::TRACKBAR, PANEL_CLASS_TRACKBAR, "", K_WS_BORDER, 9 * f + 2 * E + 1,
-              Y8, W - 9 * f - 3 * E - 2, f + 6, PANEL_ID_SPEED_SLIDER, PANEL_ID_SPEED_SLIDER, 0,
-              false);
+        w.Add(PANEL_CREATOR::TRACKBAR, PANEL_CLASS_TRACKBAR, "", K_WS_BORDER,
+              9 * f + 2 * margin + 1, speedRowTop, W - 9 * f - 3 * margin - 2, f + 6,
+              PANEL_ID_SPEED_SLIDER, PANEL_ID_SPEED_SLIDER, 0, false);
     s.rangeA = 0;
     s.rangeB = 10;
     s.position = 0;
   }
-  w.Frame(E + 1, Y9, L, f + 14);
-  w.Control(PANEL_CLASS_BUTTON, "Set to MQO", K_BS_DEFPUSHBUTTON, E + e + 1, Y9 + 4, B, f + 6,
-            PANEL_ID_SET_TO_MQO, font, false);
-  w.Control(PANEL_CLASS_BUTTON, "DAT to MQO", K_BS_DEFPUSHBUTTON, E + 2 * e + 1 + B, Y9 + 4, B,
-            f + 6, PANEL_ID_DAT_TO_MQO, font, false);
+  w.Frame(margin + 1, mqoFrameTop, fullWidth, f + 14);
+  w.Control(PANEL_CLASS_BUTTON, "Set to MQO", K_BS_DEFPUSHBUTTON, margin + halfMargin + 1,
+            mqoFrameTop + 4, mqoButtonWidth, f + 6, PANEL_ID_SET_TO_MQO, font, false);
+  w.Control(PANEL_CLASS_BUTTON, "DAT to MQO", K_BS_DEFPUSHBUTTON,
+            margin + 2 * halfMargin + 1 + mqoButtonWidth, mqoFrameTop + 4, mqoButtonWidth, f + 6,
+            PANEL_ID_DAT_TO_MQO, font, false);
 
   if (normal) {
-    w.Label(K_WS_BORDER | K_SS_CENTER, "Information", E + 1, lay.Y10, 9 * f, f + 4, font);
-    w.Control(PANEL_CLASS_BUTTON, "clear", K_BS_FLAT, 9 * f + 2 * E + 1, lay.Y10 + 2, 3 * f,
-              f + 2, PANEL_ID_CLEAR_BUTTON, font, false);
+    w.Label(K_WS_BORDER | K_SS_CENTER, "Information", margin + 1, infoRowTop, 9 * f, f + 4, font);
+    w.Control(PANEL_CLASS_BUTTON, "clear", K_BS_FLAT, 9 * f + 2 * margin + 1, infoRowTop + 2,
+              3 * f, f + 2, PANEL_ID_CLEAR_BUTTON, font, false);
   }
 
   // The box takes what is left of the height; a panel shorter than its rows leaves none.
-  int32_t infoHeight = H - 1 - E - lay.YI;
+  int32_t infoHeight = H - 1 - margin - infoBoxTop;
   if (infoHeight < 0) infoHeight = 0;
   w.Control(PANEL_CLASS_EDIT, CONTROLS_HELP_TEXT,
-            K_WS_VSCROLL | K_WS_BORDER | K_ES_READONLY | K_ES_AUTOVSCROLL | K_ES_MULTILINE, E + 1,
-            lay.YI, W - 2 * E - 2, infoHeight, PANEL_ID_INFO_BOX, font, true);
+            K_WS_VSCROLL | K_WS_BORDER | K_ES_READONLY | K_ES_AUTOVSCROLL | K_ES_MULTILINE,
+            margin + 1, infoBoxTop, W - 2 * margin - 2, infoHeight, PANEL_ID_INFO_BOX, font, true);
   return lay;
 }

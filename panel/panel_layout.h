@@ -115,11 +115,31 @@ struct CPANEL_LAYOUT_INPUT {
   bool listWidth;          // MENU ListWidth set
 };
 
+// The quantities of the layout. Each name is one symbol of the layout's formulas (f, E, e, g,
+// L, P, d, B, D and the row tops Y1 .. YI); the comment says which.
 struct CPANEL_LAYOUT {
-  uint8_t f;     // font height
-  bool compact;
-  int32_t E, e, g, L, P, d, B, D;
-  int32_t Y1, Y2, Y3, Y4, R0, Y6, Y7, Y8, Y9, Y10, YI;  // Y10 is -1 in the compact layout
+  uint8_t f;     // the layout's f: font height (10, 12 or 15); the panel is 20f wide
+  bool compact;  // compact layout (settings height below 520)
+  int32_t margin;                // the layout's E = 2f / 3
+  int32_t halfMargin;            // the layout's e = E / 2
+  int32_t groupGap;              // the layout's g: vertical gap between groups (E, compact e)
+  int32_t fullWidth;             // the layout's L: full-width frames and the race list
+  int32_t partListWidth;         // the layout's P: width of a part list
+  int32_t radioGap;              // the layout's d: gap before "NPC" and between "NPC" and "PC"
+  int32_t mqoButtonWidth;        // the layout's B: width of each MQO button
+  int32_t partListDroppedWidth;  // the layout's D: dropped width of the part lists (0: own)
+  // Row tops.
+  int32_t fileIdRowTop;      // the layout's Y1
+  int32_t modeRowTop;        // the layout's Y2: "Character/Race" and the mode radios
+  int32_t raceListTop;       // the layout's Y3
+  int32_t setBlockTop;       // the layout's Y4: saved-set block
+  int32_t firstPartRowTop;   // the layout's R0: Face row; row k is 2f * k further down
+  int32_t motionTypeRowTop;  // the layout's Y6: "Animation", motion types, frame display
+  int32_t motionListRowTop;  // the layout's Y7: motion list and "Stop"
+  int32_t speedRowTop;       // the layout's Y8
+  int32_t mqoFrameTop;       // the layout's Y9: frame of the two MQO buttons
+  int32_t infoRowTop;        // the layout's Y10: "Information" and "clear"; -1 when compact
+  int32_t infoBoxTop;        // the layout's YI: Information box
   // Index in controls before which MENU ListWidth is read (and 40034 checked when set).
   size_t listWidthReadIndex;
   std::vector<CCONTROL_PLACEMENT> controls;  // panel children in creation order

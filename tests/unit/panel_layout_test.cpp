@@ -45,16 +45,13 @@ void CheckLayout(const CPANEL_LAYOUT& lay, const std::vector<Want>& want) {
   }
 }
 
-// f = 15, settings 1024 x 768, panel client 294 x 713.
+// The one layout worked out by hand, control by control: f = 15, settings 1024 x 768, panel
+// client 294 x 713. The other sizes are checked against the rules below.
 TEST(PanelLayout, Font15Normal) {
   CPANEL_LAYOUT lay = ComputePanelLayout({1024, 768, 294, 713, false});
   EXPECT_EQ(lay.f, 15);
   EXPECT_FALSE(lay.compact);
-  const int32_t rows[] = {lay.Y1, lay.Y2, lay.Y3, lay.Y4, lay.R0, lay.Y6,
-                          lay.Y7, lay.Y8, lay.Y9, lay.Y10, lay.YI};
-  const int32_t wantRows[] = {11, 40, 61, 94, 146, 428, 451, 478, 509, 548, 569};
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(rows[i], wantRows[i]) << i;
-  std::vector<Want> want = {
+  const std::vector<Want> want = {
       {"", 3000, 3000, 1, 1, 293, 712, FRAME, 0, true},
       {"ID", 3000, 3000, 11, 13, 30, 15, CV | 1, 15, true},
       {"******", 3300, 3300, 41, 11, 60, 19, CV | 0x800801, 15, true},
@@ -116,204 +113,151 @@ TEST(PanelLayout, Font15Normal) {
   EXPECT_EQ(lay.listWidthReadIndex, 15u);  // after the saved-set block
 }
 
-// f = 12, settings 800 x 600, panel client 234 x 545.
-TEST(PanelLayout, Font12Normal) {
-  CPANEL_LAYOUT lay = ComputePanelLayout({800, 600, 234, 545, false});
-  EXPECT_EQ(lay.f, 12);
-  EXPECT_FALSE(lay.compact);
-  std::vector<Want> want = {
-      {"", 3000, 3000, 1, 1, 233, 544, FRAME, 0, true},
-      {"ID", 3000, 3000, 9, 11, 24, 12, CV | 1, 12, true},
-      {"******", 3300, 3300, 33, 9, 48, 16, CV | 0x800801, 12, true},
-      {"", 3400, 3400, 80, 9, 19, 16, 0x50800000, 0, true},
-      {"*-***-***.dat", 3000, 5200, 107, 9, 118, 16, SUNKEN_CENTER, 12, true},
-      {"Character/Race", 3000, 3000, 16, 33, 96, 16, SUNKEN_CENTER, 12, true},
-      {"NPC", 3100, 3100, 120, 35, 44, 12, CV | 9, 12, true},
-      {"PC", 3200, 3200, 172, 35, 44, 12, CV | 9, 12, true},
-      {"", 3500, 3500, 9, 51, 217, 268, COMBO, 12, true},
-      {"", 3000, 3000, 9, 79, 217, 48, FRAME, 0, true},
-      {"Set", 3000, 3000, 25, 84, 36, 16, SUNKEN_CENTER, 12, true},
-      {"Save", 5600, 5600, 85, 84, 36, 16, CV | 0x8000, 11, true},
-      {"Del", 5700, 5700, 129, 84, 36, 16, CV | 0x8000, 11, true},
-      {"Edit", 5800, 5800, 173, 84, 36, 16, CV | 0x8000, 11, true},
-      {"", 3600, 3600, 17, 102, 200, 268, COMBO | 0x08000000, 12, false},
-      {"", 3000, 3000, 9, 125, 217, 26, FRAME, 0, true},
-      {"Face", 3000, 3000, 17, 132, 48, 12, RIGHT, 12, true},
-      {"", 3700, 3700, 69, 128, 152, 268, COMBO, 12, true},
-      {"", 3000, 3000, 9, 149, 217, 26, FRAME, 0, true},
-      {"Head", 3000, 3000, 17, 156, 48, 12, RIGHT, 12, true},
-      {"", 3800, 3800, 69, 152, 152, 268, COMBO, 12, true},
-      {"", 3000, 3000, 9, 173, 217, 26, FRAME, 0, true},
-      {"Body", 3000, 3000, 17, 180, 48, 12, RIGHT, 12, true},
-      {"", 3900, 3900, 69, 176, 152, 268, COMBO, 12, true},
-      {"", 3000, 3000, 9, 197, 217, 26, FRAME, 0, true},
-      {"Hands", 3000, 3000, 17, 204, 48, 12, RIGHT, 12, true},
-      {"", 4000, 4000, 69, 200, 152, 268, COMBO, 12, true},
-      {"", 3000, 3000, 9, 221, 217, 26, FRAME, 0, true},
-      {"Legs", 3000, 3000, 17, 228, 48, 12, RIGHT, 12, true},
-      {"", 4100, 4100, 69, 224, 152, 268, COMBO, 12, true},
-      {"", 3000, 3000, 9, 245, 217, 26, FRAME, 0, true},
-      {"Feet", 3000, 3000, 17, 252, 48, 12, RIGHT, 12, true},
-      {"", 4200, 4200, 69, 248, 152, 268, COMBO, 12, true},
-      {"", 3000, 3000, 9, 269, 217, 26, FRAME, 0, true},
-      {"Main", 3000, 3000, 17, 276, 48, 12, RIGHT, 12, true},
-      {"", 4300, 4300, 69, 272, 152, 268, COMBO, 12, true},
-      {"", 3000, 3000, 9, 293, 217, 26, FRAME, 0, true},
-      {"Sub", 3000, 3000, 17, 300, 48, 12, RIGHT, 12, true},
-      {"", 4400, 4400, 69, 296, 152, 268, COMBO, 12, true},
-      {"", 3000, 3000, 9, 317, 217, 26, FRAME, 0, true},
-      {"Ranged", 3000, 3000, 17, 324, 48, 12, RIGHT, 12, true},
-      {"", 4500, 4500, 69, 320, 152, 268, COMBO, 12, true},
-      {"Animation", 3000, 3000, 9, 351, 60, 16, SUNKEN_CENTER, 12, true},
-      {"", 4600, 4600, 77, 349, 72, 268, COMBO, 12, true},
-      {"***:***", 4800, 4800, 153, 351, 50, 16, 0x58800801, 12, false},
-      {"", 4900, 4900, 202, 351, 19, 16, 0x58800000, 0, false},
-      {"", 4700, 4700, 17, 371, 157, 268, COMBO, 12, true},
-      {"Stop", 5000, 5000, 182, 373, 36, 16, CV | 0x1003, 12, true},
-      {"Speed : ****", 3000, 3000, 9, 395, 108, 18, CV | 0x800001, 12, true},
-      {"", 5100, 5100, 125, 395, 100, 18, CV | 0x800001, 0, true},
-      {"", 3000, 3000, 9, 421, 217, 26, FRAME, 0, true},
-      {"Set to MQO", 5300, 5300, 13, 425, 102, 18, CV | 1, 12, true},
-      {"DAT to MQO", 5400, 5400, 119, 425, 102, 18, CV | 1, 12, true},
-      {"Information", 3000, 3000, 9, 455, 108, 16, CV | 0x800001, 12, true},
-      {"clear", 5900, 5900, 125, 457, 36, 14, CV | 0x8000, 12, true},
-      {nullptr, 5500, 5500, 9, 473, 216, 63, CV | 0xA00844, 12, true},
-  };
-  CheckLayout(lay, want);
+// The quantities of one size: f, client size, the margins and the row tops worked out by
+// hand; the widths follow from them by their rules.
+struct Size {
+  const char* name;
+  CPANEL_LAYOUT_INPUT in;
+  int32_t f, E, e;
+  bool compact;
+  // Y1 (file id), Y2 (mode), Y3 (race list), Y4 (saved sets), R0 (Face), Y6 (motion types),
+  // Y7 (motion list), Y8 (speed), Y9 (MQO frame), Y10 (Information, -1 when compact), YI (box).
+  int32_t Y1, Y2, Y3, Y4, R0, Y6, Y7, Y8, Y9, Y10, YI;
+};
+
+const Size SIZES[] = {
+    {"f15 normal", {1024, 768, 294, 713, false}, 15, 10, 5, false,
+     11, 40, 61, 94, 146, 428, 451, 478, 509, 548, 569},
+    {"f12 normal", {800, 600, 234, 545, false}, 12, 8, 4, false,
+     9, 33, 51, 79, 125, 351, 371, 395, 421, 455, 473},
+    {"f10 normal", {799, 700, 194, 645, false}, 10, 6, 3, false,
+     7, 27, 43, 67, 109, 297, 315, 337, 359, 389, 405},
+    {"f10 compact", {640, 480, 194, 425, false}, 10, 6, 3, true,
+     7, 24, 40, 61, 81, 266, 284, 306, 325, -1, 352},
+};
+
+// The widths that follow from the client width W by their rules.
+struct Widths {
+  int32_t L;  // full-width frames, race list
+  int32_t P;  // part lists
+  int32_t d;  // gap before and between the radios
+  int32_t B;  // MQO buttons
+};
+
+Widths WidthsOf(const Size& z) {
+  const int32_t f = z.f, E = z.E, e = z.e, W = z.in.clientWidth;
+  return {W - 2 * E - 1, W - 4 * f - 3 * E - 2 * e - 2, (W - 12 * f - 4 * E - 41) / 2,
+          (W - 3 * E - e - 2) / 2};
 }
 
-// f = 10, settings 799 x 700 (normal layout), panel client 194 x 645.
-TEST(PanelLayout, Font10Normal) {
-  CPANEL_LAYOUT lay = ComputePanelLayout({799, 700, 194, 645, false});
-  EXPECT_EQ(lay.f, 10);
-  EXPECT_FALSE(lay.compact);
-  std::vector<Want> want = {
-      {"", 3000, 3000, 1, 1, 193, 644, FRAME, 0, true},
-      {"ID", 3000, 3000, 7, 9, 20, 10, CV | 1, 10, true},
-      {"******", 3300, 3300, 27, 7, 40, 14, CV | 0x800801, 10, true},
-      {"", 3400, 3400, 66, 7, 19, 14, 0x50800000, 0, true},
-      {"*-***-***.dat", 3000, 5200, 91, 7, 96, 14, SUNKEN_CENTER, 10, true},
-      {"Character/Race", 3000, 3000, 12, 27, 80, 14, SUNKEN_CENTER, 10, true},
-      {"NPC", 3100, 3100, 96, 29, 40, 10, CV | 9, 10, true},
-      {"PC", 3200, 3200, 140, 29, 40, 10, CV | 9, 10, true},
-      {"", 3500, 3500, 7, 43, 181, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 67, 181, 44, FRAME, 0, true},
-      {"Set", 3000, 3000, 19, 72, 30, 14, SUNKEN_CENTER, 10, true},
-      {"Save", 5600, 5600, 67, 72, 30, 14, CV | 0x8000, 9, true},
-      {"Del", 5700, 5700, 103, 72, 30, 14, CV | 0x8000, 9, true},
-      {"Edit", 5800, 5800, 139, 72, 30, 14, CV | 0x8000, 9, true},
-      {"", 3600, 3600, 13, 88, 168, 228, COMBO | 0x08000000, 10, false},
-      {"", 3000, 3000, 7, 109, 181, 22, FRAME, 0, true},
-      {"Face", 3000, 3000, 13, 115, 40, 10, RIGHT, 10, true},
-      {"", 3700, 3700, 56, 111, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 129, 181, 22, FRAME, 0, true},
-      {"Head", 3000, 3000, 13, 135, 40, 10, RIGHT, 10, true},
-      {"", 3800, 3800, 56, 131, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 149, 181, 22, FRAME, 0, true},
-      {"Body", 3000, 3000, 13, 155, 40, 10, RIGHT, 10, true},
-      {"", 3900, 3900, 56, 151, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 169, 181, 22, FRAME, 0, true},
-      {"Hands", 3000, 3000, 13, 175, 40, 10, RIGHT, 10, true},
-      {"", 4000, 4000, 56, 171, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 189, 181, 22, FRAME, 0, true},
-      {"Legs", 3000, 3000, 13, 195, 40, 10, RIGHT, 10, true},
-      {"", 4100, 4100, 56, 191, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 209, 181, 22, FRAME, 0, true},
-      {"Feet", 3000, 3000, 13, 215, 40, 10, RIGHT, 10, true},
-      {"", 4200, 4200, 56, 211, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 229, 181, 22, FRAME, 0, true},
-      {"Main", 3000, 3000, 13, 235, 40, 10, RIGHT, 10, true},
-      {"", 4300, 4300, 56, 231, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 249, 181, 22, FRAME, 0, true},
-      {"Sub", 3000, 3000, 13, 255, 40, 10, RIGHT, 10, true},
-      {"", 4400, 4400, 56, 251, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 269, 181, 22, FRAME, 0, true},
-      {"Ranged", 3000, 3000, 13, 275, 40, 10, RIGHT, 10, true},
-      {"", 4500, 4500, 56, 271, 128, 228, COMBO, 10, true},
-      {"Animation", 3000, 3000, 7, 297, 50, 14, SUNKEN_CENTER, 10, true},
-      {"", 4600, 4600, 63, 295, 60, 228, COMBO, 10, true},
-      {"***:***", 4800, 4800, 126, 297, 40, 14, 0x58800801, 10, false},
-      {"", 4900, 4900, 165, 297, 19, 14, 0x58800000, 0, false},
-      {"", 4700, 4700, 13, 315, 133, 228, COMBO, 10, true},
-      {"Stop", 5000, 5000, 152, 317, 30, 14, CV | 0x1003, 10, true},
-      {"Speed : ****", 3000, 3000, 7, 337, 90, 16, CV | 0x800001, 10, true},
-      {"", 5100, 5100, 103, 337, 84, 16, CV | 0x800001, 0, true},
-      {"", 3000, 3000, 7, 359, 181, 24, FRAME, 0, true},
-      {"Set to MQO", 5300, 5300, 10, 363, 85, 16, CV | 1, 10, true},
-      {"DAT to MQO", 5400, 5400, 98, 363, 85, 16, CV | 1, 10, true},
-      {"Information", 3000, 3000, 7, 389, 90, 14, CV | 0x800001, 10, true},
-      {"clear", 5900, 5900, 103, 391, 30, 12, CV | 0x8000, 10, true},
-      {nullptr, 5500, 5500, 7, 405, 180, 233, CV | 0xA00844, 10, true},
+// Every control of a size by the layout's rules: positions and sizes in f, the margin E, the
+// half margin e, the client size W x H, the widths L, P, d, B and the row tops.
+std::vector<Want> ByRules(const Size& z) {
+  const int32_t f = z.f, E = z.E, e = z.e, W = z.in.clientWidth, H = z.in.clientHeight;
+  const Widths widths = WidthsOf(z);
+  const int32_t L = widths.L, P = widths.P, d = widths.d, B = widths.B;
+  const int32_t list = 20 * f + 28;
+  const uint8_t F = static_cast<uint8_t>(f);
+  std::vector<Want> v = {
+      {"", 3000, 3000, 1, 1, W - 1, H - 1, FRAME, 0, true},
+      {"ID", 3000, 3000, E + 1, z.Y1 + 2, 2 * f, f, CV | 1, F, true},
+      {"******", 3300, 3300, 2 * f + E + 1, z.Y1, 4 * f, f + 4, CV | 0x800801, F, true},
+      {"", 3400, 3400, 6 * f + E, z.Y1, 19, f + 4, 0x50800000, 0, true},
+      {"*-***-***.dat", 3000, 5200, 6 * f + 2 * E + 19, z.Y1, W - 6 * f - 3 * E - 20, f + 4,
+       SUNKEN_CENTER, F, true},
+      {"Character/Race", 3000, 3000, 2 * E, z.Y2, 8 * f, f + 4, SUNKEN_CENTER, F, true},
+      {"NPC", 3100, 3100, 8 * f + 2 * E + d, z.Y2 + 2, 2 * f + 20, f, CV | 9, F, true},
+      {"PC", 3200, 3200, 10 * f + 2 * E + 2 * d + 20, z.Y2 + 2, 2 * f + 20, f, CV | 9, F, true},
+      {"", 3500, 3500, E + 1, z.Y3, L, list, COMBO, F, true},
   };
-  CheckLayout(lay, want);
+  if (!z.compact) {
+    const uint8_t small = static_cast<uint8_t>(f - 1);
+    v.insert(v.end(), {
+        {"", 3000, 3000, E + 1, z.Y4, L, 2 * f + 24, FRAME, 0, true},
+        {"Set", 3000, 3000, 3 * E + 1, z.Y4 + 5, 3 * f, f + 4, SUNKEN_CENTER, F, true},
+        {"Save", 5600, 5600, 3 * f + 6 * E + 1, z.Y4 + 5, 3 * f, f + 4, CV | 0x8000, small, true},
+        {"Del", 5700, 5700, 6 * f + 7 * E + 1, z.Y4 + 5, 3 * f, f + 4, CV | 0x8000, small, true},
+        {"Edit", 5800, 5800, 9 * f + 8 * E + 1, z.Y4 + 5, 3 * f, f + 4, CV | 0x8000, small, true},
+        {"", 3600, 3600, 2 * E + 1, z.Y4 + f + 11, W - 4 * E - 2, list, COMBO | 0x08000000, F,
+         false},
+    });
+  } else {
+    v.insert(v.end(), {
+        {"", 3000, 3000, E + 1, z.Y4, L, 2 * f + 2, FRAME, 0, true},
+        {"Set", 3000, 3000, 2 * E + 1, z.Y4 + (f + 2) / 2, 4 * f, f, RIGHT, F, true},
+        {"", 3600, 3600, 4 * f + 2 * E + e + 1, z.Y4 + (f - 6) / 2, P, list, COMBO | 0x08000000, F,
+         false},
+    });
+  }
+  const char* const labels[9] = {"Face", "Head", "Body", "Hands", "Legs",
+                                 "Feet", "Main", "Sub",  "Ranged"};
+  for (int32_t k = 0; k < 9; ++k) {
+    const int32_t Rk = z.R0 + 2 * f * k;
+    const uint16_t id = static_cast<uint16_t>(3700 + 100 * k);
+    v.insert(v.end(), {
+        {"", 3000, 3000, E + 1, Rk, L, 2 * f + 2, FRAME, 0, true},
+        {labels[k], 3000, 3000, 2 * E + 1, Rk + (f + 2) / 2, 4 * f, f, RIGHT, F, true},
+        {"", id, id, 4 * f + 2 * E + e + 1, Rk + (f - 6) / 2, P, list, COMBO, F, true},
+    });
+  }
+  v.insert(v.end(), {
+      {"Animation", 3000, 3000, E + 1, z.Y6, 5 * f, f + 4, SUNKEN_CENTER, F, true},
+      {"", 4600, 4600, 5 * f + 2 * E + 1, z.Y6 - 2, 6 * f, list, COMBO, F, true},
+      {"***:***", 4800, 4800, 11 * f + 2 * E + e + 1, z.Y6, W - 11 * f - 3 * E - 2 * e - 20, f + 4,
+       0x58800801, F, false},
+      {"", 4900, 4900, W - E - e - 20, z.Y6, 19, f + 4, 0x58800000, 0, false},
+      {"", 4700, 4700, 2 * E + 1, z.Y7, W - 3 * f - 5 * E - 1, list, COMBO, F, true},
+      {"Stop", 5000, 5000, W - 3 * f - 2 * E, z.Y7 + 2, 3 * f, f + 4, CV | 0x1003, F, true},
+      {"Speed : ****", 3000, 3000, E + 1, z.Y8, 9 * f, f + 6, CV | 0x800001, F, true},
+      {"", 5100, 5100, 9 * f + 2 * E + 1, z.Y8, W - 9 * f - 3 * E - 2, f + 6, CV | 0x800001, 0,
+       true},
+      {"", 3000, 3000, E + 1, z.Y9, L, f + 14, FRAME, 0, true},
+      {"Set to MQO", 5300, 5300, E + e + 1, z.Y9 + 4, B, f + 6, CV | 1, F, true},
+      {"DAT to MQO", 5400, 5400, E + 2 * e + 1 + B, z.Y9 + 4, B, f + 6, CV | 1, F, true},
+  });
+  if (!z.compact) {
+    v.insert(v.end(), {
+        {"Information", 3000, 3000, E + 1, z.Y10, 9 * f, f + 4, CV | 0x800001, F, true},
+        {"clear", 5900, 5900, 9 * f + 2 * E + 1, z.Y10 + 2, 3 * f, f + 2, CV | 0x8000, F, true},
+    });
+  }
+  v.push_back({nullptr, 5500, 5500, E + 1, z.YI, W - 2 * E - 2, H - 1 - E - z.YI,
+               CV | 0xA00844, F, true});
+  return v;
 }
 
-// f = 10, settings 640 x 480 (compact layout), panel client 194 x 425.
-TEST(PanelLayout, Font10Compact) {
+// Every size follows the same rules, with the row tops and margins worked out by hand. For
+// f = 15 the rules and the hand-worked table above agree, so the rules are pinned too.
+TEST(PanelLayout, EverySizeFollowsTheRules) {
+  for (const Size& z : SIZES) {
+    SCOPED_TRACE(z.name);
+    const CPANEL_LAYOUT lay = ComputePanelLayout(z.in);
+    EXPECT_EQ(lay.f, z.f);
+    EXPECT_EQ(lay.compact, z.compact);
+    EXPECT_EQ(lay.margin, z.E);
+    EXPECT_EQ(lay.halfMargin, z.e);
+    EXPECT_EQ(lay.groupGap, z.compact ? z.e : z.E);
+    const int32_t rows[] = {lay.fileIdRowTop,     lay.modeRowTop,       lay.raceListTop,
+                            lay.setBlockTop,      lay.firstPartRowTop,  lay.motionTypeRowTop,
+                            lay.motionListRowTop, lay.speedRowTop,      lay.mqoFrameTop,
+                            lay.infoRowTop,       lay.infoBoxTop};
+    const int32_t wantRows[] = {z.Y1, z.Y2, z.Y3, z.Y4, z.R0, z.Y6, z.Y7, z.Y8, z.Y9, z.Y10, z.YI};
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(rows[i], wantRows[i]) << "row top " << i;
+    const Widths widths = WidthsOf(z);
+    EXPECT_EQ(lay.fullWidth, widths.L);
+    EXPECT_EQ(lay.partListWidth, widths.P);
+    EXPECT_EQ(lay.radioGap, widths.d);
+    EXPECT_EQ(lay.mqoButtonWidth, widths.B);
+    EXPECT_EQ(lay.partListDroppedWidth, 0);
+    CheckLayout(lay, ByRules(z));
+    // ListWidth is read after the saved-set block in the normal layout, before it when compact.
+    EXPECT_EQ(lay.listWidthReadIndex, z.compact ? 9u : 15u);
+  }
+}
+
+TEST(PanelLayout, CompactLayoutHasNoSetButtonsNorClear) {
   CPANEL_LAYOUT lay = ComputePanelLayout({640, 480, 194, 425, false});
-  EXPECT_EQ(lay.f, 10);
-  EXPECT_TRUE(lay.compact);
-  const int32_t rows[] = {lay.Y1, lay.Y2, lay.Y3, lay.Y4, lay.R0, lay.Y6,
-                          lay.Y7, lay.Y8, lay.Y9, lay.YI};
-  const int32_t wantRows[] = {7, 24, 40, 61, 81, 266, 284, 306, 325, 352};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(rows[i], wantRows[i]) << i;
-  std::vector<Want> want = {
-      {"", 3000, 3000, 1, 1, 193, 424, FRAME, 0, true},
-      {"ID", 3000, 3000, 7, 9, 20, 10, CV | 1, 10, true},
-      {"******", 3300, 3300, 27, 7, 40, 14, CV | 0x800801, 10, true},
-      {"", 3400, 3400, 66, 7, 19, 14, 0x50800000, 0, true},
-      {"*-***-***.dat", 3000, 5200, 91, 7, 96, 14, SUNKEN_CENTER, 10, true},
-      {"Character/Race", 3000, 3000, 12, 24, 80, 14, SUNKEN_CENTER, 10, true},
-      {"NPC", 3100, 3100, 96, 26, 40, 10, CV | 9, 10, true},
-      {"PC", 3200, 3200, 140, 26, 40, 10, CV | 9, 10, true},
-      {"", 3500, 3500, 7, 40, 181, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 61, 181, 22, FRAME, 0, true},
-      {"Set", 3000, 3000, 13, 67, 40, 10, RIGHT, 10, true},
-      {"", 3600, 3600, 56, 63, 128, 228, COMBO | 0x08000000, 10, false},
-      {"", 3000, 3000, 7, 81, 181, 22, FRAME, 0, true},
-      {"Face", 3000, 3000, 13, 87, 40, 10, RIGHT, 10, true},
-      {"", 3700, 3700, 56, 83, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 101, 181, 22, FRAME, 0, true},
-      {"Head", 3000, 3000, 13, 107, 40, 10, RIGHT, 10, true},
-      {"", 3800, 3800, 56, 103, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 121, 181, 22, FRAME, 0, true},
-      {"Body", 3000, 3000, 13, 127, 40, 10, RIGHT, 10, true},
-      {"", 3900, 3900, 56, 123, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 141, 181, 22, FRAME, 0, true},
-      {"Hands", 3000, 3000, 13, 147, 40, 10, RIGHT, 10, true},
-      {"", 4000, 4000, 56, 143, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 161, 181, 22, FRAME, 0, true},
-      {"Legs", 3000, 3000, 13, 167, 40, 10, RIGHT, 10, true},
-      {"", 4100, 4100, 56, 163, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 181, 181, 22, FRAME, 0, true},
-      {"Feet", 3000, 3000, 13, 187, 40, 10, RIGHT, 10, true},
-      {"", 4200, 4200, 56, 183, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 201, 181, 22, FRAME, 0, true},
-      {"Main", 3000, 3000, 13, 207, 40, 10, RIGHT, 10, true},
-      {"", 4300, 4300, 56, 203, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 221, 181, 22, FRAME, 0, true},
-      {"Sub", 3000, 3000, 13, 227, 40, 10, RIGHT, 10, true},
-      {"", 4400, 4400, 56, 223, 128, 228, COMBO, 10, true},
-      {"", 3000, 3000, 7, 241, 181, 22, FRAME, 0, true},
-      {"Ranged", 3000, 3000, 13, 247, 40, 10, RIGHT, 10, true},
-      {"", 4500, 4500, 56, 243, 128, 228, COMBO, 10, true},
-      {"Animation", 3000, 3000, 7, 266, 50, 14, SUNKEN_CENTER, 10, true},
-      {"", 4600, 4600, 63, 264, 60, 228, COMBO, 10, true},
-      {"***:***", 4800, 4800, 126, 266, 40, 14, 0x58800801, 10, false},
-      {"", 4900, 4900, 165, 266, 19, 14, 0x58800000, 0, false},
-      {"", 4700, 4700, 13, 284, 133, 228, COMBO, 10, true},
-      {"Stop", 5000, 5000, 152, 286, 30, 14, CV | 0x1003, 10, true},
-      {"Speed : ****", 3000, 3000, 7, 306, 90, 16, CV | 0x800001, 10, true},
-      {"", 5100, 5100, 103, 306, 84, 16, CV | 0x800001, 0, true},
-      {"", 3000, 3000, 7, 325, 181, 24, FRAME, 0, true},
-      {"Set to MQO", 5300, 5300, 10, 329, 85, 16, CV | 1, 10, true},
-      {"DAT to MQO", 5400, 5400, 98, 329, 85, 16, CV | 1, 10, true},
-      {nullptr, 5500, 5500, 7, 352, 180, 66, CV | 0xA00844, 10, true},
-  };
-  CheckLayout(lay, want);
-  EXPECT_EQ(lay.listWidthReadIndex, 9u);  // before the saved-set block
-
-  // Buttons without a window in this layout are reported absent.
+  ASSERT_TRUE(lay.compact);
   for (uint16_t id : {5600, 5700, 5800, 5900}) EXPECT_FALSE(lay.HasWindow(id)) << id;
   for (uint16_t id : {3300, 3600, 4500, 5200, 5500}) EXPECT_TRUE(lay.HasWindow(id)) << id;
   EXPECT_FALSE(lay.HasWindow(3000));
