@@ -16,7 +16,7 @@ const char* const RACE_LABELS[8] = {"Hume-M",     "Hume-F",     "Elvaan-M", "Elv
                                     "Tarutaru-M", "Tarutaru-F", "Mithra",   "Galka"};
 
 const CMOTION_RACE_TABLE RACE_TABLES[8] = {
-    //  A      B      C   D   E   F      G  H      I      J       K  L      M
+    // The columns of CMOTION_RACE_TABLE in order (A .. M), by race index.
     {27082, 32013, 9, 7, -1, 98055, 1, 32040, 90014, 108100, 4, 95005, 123013},
     {32058, 36117, 8, 6, -1, 98086, 1, 37013, 90020, 110019, 4, 95014, 123022},
     {37031, 41084, 10, 3, -1, 98117, 1, 41114, 90026, 111066, 4, 95023, 123031},
@@ -49,49 +49,52 @@ std::vector<int32_t> MotionDatNumbers(int race, int pass, const CMOTION_ATTRIBUT
     std::vector<int32_t> list;
     switch (pass) {
         case 0:  // Emotions
-            AppendRange(list, t.H, 6);
-            AppendRange(list, variant ? t.H + 12 : t.H + 6, 6);
-            AppendRange(list, t.M, 3);
-            AppendRange(list, variant ? t.M + 6 : t.M + 3, 3);
+            AppendRange(list, t.emotionBase, 6);
+            AppendRange(list, variant ? t.emotionBase + 12 : t.emotionBase + 6, 6);
+            AppendRange(list, t.moreEmotionBase, 3);
+            AppendRange(list, variant ? t.moreEmotionBase + 6 : t.moreEmotionBase + 3, 3);
             break;
         case 1:  // Common
-            list.push_back(t.A);
-            list.push_back(at.subWeaponFlag == 1 ? t.A + 2 : t.A + 1);
-            list.push_back(variant ? t.A + 4 : t.A + 3);
+            list.push_back(t.commonBase);
+            list.push_back(at.subWeaponFlag == 1 ? t.commonBase + 2 : t.commonBase + 1);
+            list.push_back(variant ? t.commonBase + 4 : t.commonBase + 3);
             break;
         case 2: {  // Battle
             const int32_t w = at.mainWeaponType & 0x0F;
-            if (w == t.E) {
-                list.push_back(t.F + 1);
-                list.push_back(variant ? t.F + 2 * t.G + 1 : t.F + t.G + 1);
-            } else if (w == t.D) {
-                list.push_back(t.F);
-                list.push_back(variant ? t.F + 2 * t.G : t.F + t.G);
+            const int32_t own = t.ownWeaponBase, ownStep = t.ownWeaponStep;
+            if (w == t.secondOwnWeaponClass) {
+                list.push_back(own + 1);
+                list.push_back(variant ? own + 2 * ownStep + 1 : own + ownStep + 1);
+            } else if (w == t.ownWeaponClass) {
+                list.push_back(own);
+                list.push_back(variant ? own + 2 * ownStep : own + ownStep);
             } else {
                 int32_t x = w;
                 if (w == 10)
-                    x = t.C - 1;
-                else if (w > t.D)
+                    x = t.weaponStep - 1;
+                else if (w > t.ownWeaponClass)
                     x = (race == 3) ? w - 2 : w - 1;
-                list.push_back(t.B + x);
-                list.push_back(variant ? t.B + 2 * t.C + x : t.B + t.C + x);
+                const int32_t base = t.weaponBase, step = t.weaponStep;
+                list.push_back(base + x);
+                list.push_back(variant ? base + 2 * step + x : base + step + x);
             }
-            if (at.subWeaponFlag == 0 && at.subWeaponType < t.K) {
+            if (at.subWeaponFlag == 0 && at.subWeaponType < t.subWeaponClasses) {
                 const int32_t s = at.subWeaponType;
-                list.push_back(t.J + s);
-                list.push_back(t.J + 3 * t.K + s);
-                list.push_back(variant ? t.J + 2 * t.K + s : t.J + t.K + s);
-                list.push_back(variant ? t.J + 5 * t.K + s : t.J + 4 * t.K + s);
+                const int32_t sub = t.subWeaponBase, k = t.subWeaponClasses;
+                list.push_back(sub + s);
+                list.push_back(sub + 3 * k + s);
+                list.push_back(variant ? sub + 2 * k + s : sub + k + s);
+                list.push_back(variant ? sub + 5 * k + s : sub + 4 * k + s);
             }
-            AppendRange(list, t.L, 3);
-            AppendRange(list, variant ? t.L + 6 : t.L + 3, 3);
+            AppendRange(list, t.moreBattleBase, 3);
+            AppendRange(list, variant ? t.moreBattleBase + 6 : t.moreBattleBase + 3, 3);
             break;
         }
         case 3:  // Chocobo/Fsh.
-            list.push_back(t.I);
-            list.push_back(t.I + 1);
-            list.push_back(variant ? t.I + 4 : t.I + 2);
-            list.push_back(variant ? t.I + 5 : t.I + 3);
+            list.push_back(t.chocoboFishingBase);
+            list.push_back(t.chocoboFishingBase + 1);
+            list.push_back(variant ? t.chocoboFishingBase + 4 : t.chocoboFishingBase + 2);
+            list.push_back(variant ? t.chocoboFishingBase + 5 : t.chocoboFishingBase + 3);
             break;
         default:
             break;

@@ -20,9 +20,23 @@ static const uint32_t MOTION_KEY_LIMIT = 2000000;
 // Number of motion categories of a race (Emotions, Common, Battle, Chocobo/Fsh.).
 static const int MOTION_PASS_COUNT = 4;
 
-// Per-race motion DAT numbers and counts.
+// Per-race motion DAT numbers and counts, one row of the race table; each comment starts with
+// the member's column letter. A "base" is the first DAT number of a run; the body variant
+// chooses among groups that lie "step" apart.
 struct CMOTION_RACE_TABLE {
-    int32_t A, B, C, D, E, F, G, H, I, J, K, L, M;
+    int32_t commonBase;            // A: Common DATs
+    int32_t weaponBase;            // B: Battle DATs by weapon class
+    int32_t weaponStep;            // C: between weapon-class groups; C - 1 is class 10's slot
+    int32_t ownWeaponClass;        // D: the weapon class with DATs of its own (from F)
+    int32_t secondOwnWeaponClass;  // E: a second such class, one DAT later (-1: none)
+    int32_t ownWeaponBase;         // F: the DATs of those classes
+    int32_t ownWeaponStep;         // G: between their groups
+    int32_t emotionBase;           // H: emotion DATs, 6 per group
+    int32_t chocoboFishingBase;    // I: Chocobo/Fsh. DATs, 2 per group
+    int32_t subWeaponBase;         // J: sub-weapon DATs
+    int32_t subWeaponClasses;      // K: sub-weapon classes (subWeaponType below it), group step
+    int32_t moreBattleBase;        // L: further Battle DATs, 3 per group
+    int32_t moreEmotionBase;       // M: further emotion DATs, 3 per group
 };
 
 // Race index of a race label: "Hume-F" 1 ... "Galka" 7; any other text 0.
