@@ -90,8 +90,17 @@ CVIEW_INPUT_STATE::CVIEW_INPUT_STATE()
 // as a float: an angle before it goes to the rotation, a camera component after the addition.
 bool StepViewInput(CVIEW_INPUT_STATE& view, const CINPUT_SAMPLE& in) {
   const double t = view.secondsPerFrame;
-  double s[8];
-  for (int i = 0; i < 8; ++i) s[i] = static_cast<double>(static_cast<unsigned>(view.speeds[i]));
+  const auto speed = [&view](CVIEW_SPEED slot) {
+    return static_cast<double>(static_cast<unsigned>(view.speeds[slot]));
+  };
+  const double mouseRotation = speed(VIEW_SPEED_MOUSE_ROTATION);
+  const double mouseMovement = speed(VIEW_SPEED_MOUSE_MOVEMENT);
+  const double mouseZoom = speed(VIEW_SPEED_MOUSE_ZOOM);
+  const double mouseLight = speed(VIEW_SPEED_MOUSE_LIGHT);
+  const double keyRotation = speed(VIEW_SPEED_KEY_ROTATION);
+  const double keyMovement = speed(VIEW_SPEED_KEY_MOVEMENT);
+  const double keyZoom = speed(VIEW_SPEED_KEY_ZOOM);
+  const double keyLight = speed(VIEW_SPEED_KEY_LIGHT);
   const double pi = PI_F;
   const double dx = in.dx, dy = in.dy;
   const bool* key = in.keys;
@@ -101,56 +110,56 @@ bool StepViewInput(CVIEW_INPUT_STATE& view, const CINPUT_SAMPLE& in) {
 
   // Pan by left drag: the model follows the mouse.
   if (in.left && !in.right) {
-    cam.x = static_cast<float>(cam.x - dx * t * 0.02 * s[1]);
-    cam.y = static_cast<float>(cam.y - dy * t * 0.02 * s[1]);
+    cam.x = static_cast<float>(cam.x - dx * t * 0.02 * mouseMovement);
+    cam.y = static_cast<float>(cam.y - dy * t * 0.02 * mouseMovement);
   }
   // Turn the model by right drag.
   if (in.right && !in.left && !in.ctrl) {
-    Turn(world, D3DXMatrixRotationY, dx * pi * t * 0.02 * s[0]);
-    Turn(world, D3DXMatrixRotationX, dy * pi * t * (-0.02) * s[0]);
+    Turn(world, D3DXMatrixRotationY, dx * pi * t * 0.02 * mouseRotation);
+    Turn(world, D3DXMatrixRotationX, dy * pi * t * (-0.02) * mouseRotation);
   }
   if (key[INPUT_KEY_UP]) {
     if (in.ctrl)
-      Turn(world, D3DXMatrixRotationX, pi * t * 0.1 * s[4]);
+      Turn(world, D3DXMatrixRotationX, pi * t * 0.1 * keyRotation);
     else
-      cam.y = static_cast<float>(cam.y + t * 0.1 * s[5]);
+      cam.y = static_cast<float>(cam.y + t * 0.1 * keyMovement);
   }
   if (key[INPUT_KEY_DOWN]) {
     if (in.ctrl)
-      Turn(world, D3DXMatrixRotationX, pi * t * (-0.1) * s[4]);
+      Turn(world, D3DXMatrixRotationX, pi * t * (-0.1) * keyRotation);
     else
-      cam.y = static_cast<float>(cam.y - t * 0.1 * s[5]);
+      cam.y = static_cast<float>(cam.y - t * 0.1 * keyMovement);
   }
   if (key[INPUT_KEY_RIGHT]) {
     if (in.ctrl)
-      Turn(world, D3DXMatrixRotationY, pi * t * 0.1 * s[4]);
+      Turn(world, D3DXMatrixRotationY, pi * t * 0.1 * keyRotation);
     else if (in.shift)
-      Turn(world, D3DXMatrixRotationZ, pi * t * 0.1 * s[4]);
+      Turn(world, D3DXMatrixRotationZ, pi * t * 0.1 * keyRotation);
     else
-      cam.x = static_cast<float>(cam.x - t * 0.1 * s[5]);
+      cam.x = static_cast<float>(cam.x - t * 0.1 * keyMovement);
   }
   if (key[INPUT_KEY_LEFT]) {
     if (in.ctrl)
-      Turn(world, D3DXMatrixRotationY, pi * t * (-0.1) * s[4]);
+      Turn(world, D3DXMatrixRotationY, pi * t * (-0.1) * keyRotation);
     else if (in.shift)
-      Turn(world, D3DXMatrixRotationZ, pi * t * (-0.1) * s[4]);
+      Turn(world, D3DXMatrixRotationZ, pi * t * (-0.1) * keyRotation);
     else
-      cam.x = static_cast<float>(cam.x + t * 0.1 * s[5]);
+      cam.x = static_cast<float>(cam.x + t * 0.1 * keyMovement);
   }
   // Zoom by left-and-right drag: dragging down moves the camera away.
-  if (in.left && in.right) cam.z = static_cast<float>(cam.z + dy * cam.z * t * 0.02 * s[2]);
-  if (key[INPUT_KEY_PRIOR]) cam.z = static_cast<float>(cam.z - cam.z * t * 0.1 * s[6]);
-  if (key[INPUT_KEY_NEXT]) cam.z = static_cast<float>(cam.z + cam.z * t * 0.1 * s[6]);
+  if (in.left && in.right) cam.z = static_cast<float>(cam.z + dy * cam.z * t * 0.02 * mouseZoom);
+  if (key[INPUT_KEY_PRIOR]) cam.z = static_cast<float>(cam.z - cam.z * t * 0.1 * keyZoom);
+  if (key[INPUT_KEY_NEXT]) cam.z = static_cast<float>(cam.z + cam.z * t * 0.1 * keyZoom);
   // Turn the light by Ctrl + right drag.
   if (in.right && !in.left && in.ctrl) {
-    TurnVector(dir, D3DXMatrixRotationY, dx * pi * t * 0.02 * s[3]);
-    TurnVector(dir, D3DXMatrixRotationX, dy * pi * t * (-0.02) * s[3]);
+    TurnVector(dir, D3DXMatrixRotationY, dx * pi * t * 0.02 * mouseLight);
+    TurnVector(dir, D3DXMatrixRotationX, dy * pi * t * (-0.02) * mouseLight);
   }
   // Keypad light keys; these angles have no factor pi.
-  if (key[INPUT_KEY_NUMPAD8]) TurnVector(dir, D3DXMatrixRotationX, t * 0.3 * s[7]);
-  if (key[INPUT_KEY_NUMPAD2]) TurnVector(dir, D3DXMatrixRotationX, t * (-0.3) * s[7]);
-  if (key[INPUT_KEY_NUMPAD6]) TurnVector(dir, D3DXMatrixRotationY, t * 0.3 * s[7]);
-  if (key[INPUT_KEY_NUMPAD4]) TurnVector(dir, D3DXMatrixRotationY, t * (-0.3) * s[7]);
+  if (key[INPUT_KEY_NUMPAD8]) TurnVector(dir, D3DXMatrixRotationX, t * 0.3 * keyLight);
+  if (key[INPUT_KEY_NUMPAD2]) TurnVector(dir, D3DXMatrixRotationX, t * (-0.3) * keyLight);
+  if (key[INPUT_KEY_NUMPAD6]) TurnVector(dir, D3DXMatrixRotationY, t * 0.3 * keyLight);
+  if (key[INPUT_KEY_NUMPAD4]) TurnVector(dir, D3DXMatrixRotationY, t * (-0.3) * keyLight);
 
   // Fixed views, tested in order; the last one that holds stands.
   const bool f1 = key[INPUT_KEY_F1], f2 = key[INPUT_KEY_F2], f3 = key[INPUT_KEY_F3];

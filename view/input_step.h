@@ -61,12 +61,26 @@ CINPUT_SAMPLE SampleDirectInput(const uint8_t keyboard[256], int32_t mouseX, int
 CINPUT_SAMPLE SampleMessageInput(const std::function<bool(uint8_t)>& keyDown, int32_t mouseDeltaX,
                                  int32_t mouseDeltaY, bool leftButtonSeen, bool rightButtonSeen);
 
+// The slots of CVIEW_INPUT_STATE::speeds: which control each speed scales. A speed of 0 makes
+// its control inert.
+enum CVIEW_SPEED : uint8_t {
+  VIEW_SPEED_MOUSE_ROTATION,  // right drag turns the model
+  VIEW_SPEED_MOUSE_MOVEMENT,  // left drag moves the camera
+  VIEW_SPEED_MOUSE_ZOOM,      // left-and-right drag zooms
+  VIEW_SPEED_MOUSE_LIGHT,     // Ctrl + right drag turns the light
+  VIEW_SPEED_KEY_ROTATION,    // Ctrl + arrows turn the model, Shift + Left / Right rolls it
+  VIEW_SPEED_KEY_MOVEMENT,    // arrows move the camera
+  VIEW_SPEED_KEY_ZOOM,        // Page Up / Page Down zoom
+  VIEW_SPEED_KEY_LIGHT,       // keypad 8, 2, 6 and 4 turn the light
+  VIEW_SPEED_COUNT
+};
+
 // The view fields a pass reads and changes.
 struct CVIEW_INPUT_STATE {
   D3DXMATRIX world;            // model orientation
   D3DXVECTOR3 camera;          // eye (cx, cy, cz), looking at (cx, cy, 0)
   D3DXVECTOR3 lightDirection;  // light 0's direction; its colours are not part of the pass
-  uint8_t speeds[8];           // mouse roll, move, zoom, light; key roll, move, zoom, light
+  uint8_t speeds[VIEW_SPEED_COUNT];  // by CVIEW_SPEED
   float secondsPerFrame;
   float nearPlane;
   float farPlane;

@@ -109,6 +109,46 @@ TEST(InputStep, WhichFieldsEachControlChanges) {
   }
 }
 
+// Each speed slot scales exactly its own controls: with only that slot non-zero the control
+// acts, with any other slot alone it is inert.
+TEST(InputStep, EachSpeedSlotScalesItsOwnControls) {
+  const struct {
+    const char* name;
+    In in;
+    CVIEW_SPEED slot;
+  } cases[] = {
+      {"right drag turns the model", {{}, false, false, false, true, 7, 9}, VIEW_SPEED_MOUSE_ROTATION},
+      {"left drag moves", {{}, false, false, true, false, 7, 9}, VIEW_SPEED_MOUSE_MOVEMENT},
+      {"both buttons zoom", {{}, false, false, true, true, 7, 9}, VIEW_SPEED_MOUSE_ZOOM},
+      {"Ctrl right drag turns the light", {{}, true, false, false, true, 7, 9}, VIEW_SPEED_MOUSE_LIGHT},
+      {"Ctrl up arrow turns", {{INPUT_KEY_UP}, true}, VIEW_SPEED_KEY_ROTATION},
+      {"Ctrl left arrow turns", {{INPUT_KEY_LEFT}, true}, VIEW_SPEED_KEY_ROTATION},
+      {"Shift right arrow rolls", {{INPUT_KEY_RIGHT}, false, true}, VIEW_SPEED_KEY_ROTATION},
+      {"up arrow moves", {{INPUT_KEY_UP}}, VIEW_SPEED_KEY_MOVEMENT},
+      {"down arrow moves", {{INPUT_KEY_DOWN}}, VIEW_SPEED_KEY_MOVEMENT},
+      {"right arrow moves", {{INPUT_KEY_RIGHT}}, VIEW_SPEED_KEY_MOVEMENT},
+      {"left arrow moves", {{INPUT_KEY_LEFT}}, VIEW_SPEED_KEY_MOVEMENT},
+      {"Page Up zooms", {{INPUT_KEY_PRIOR}}, VIEW_SPEED_KEY_ZOOM},
+      {"Page Down zooms", {{INPUT_KEY_NEXT}}, VIEW_SPEED_KEY_ZOOM},
+      {"keypad 8 turns the light", {{INPUT_KEY_NUMPAD8}}, VIEW_SPEED_KEY_LIGHT},
+      {"keypad 2 turns the light", {{INPUT_KEY_NUMPAD2}}, VIEW_SPEED_KEY_LIGHT},
+      {"keypad 6 turns the light", {{INPUT_KEY_NUMPAD6}}, VIEW_SPEED_KEY_LIGHT},
+      {"keypad 4 turns the light", {{INPUT_KEY_NUMPAD4}}, VIEW_SPEED_KEY_LIGHT},
+  };
+  for (const auto& c : cases) {
+    for (int slot = 0; slot < VIEW_SPEED_COUNT; ++slot) {
+      CVIEW_INPUT_STATE v = Turned();
+      std::memset(v.speeds, 0, sizeof v.speeds);
+      v.speeds[slot] = 10;
+      const CVIEW_INPUT_STATE before = v;
+      StepViewInput(v, Sample(c.in));
+      const bool acted = v.world != before.world || v.camera != before.camera ||
+                         v.lightDirection != before.lightDirection;
+      EXPECT_EQ(acted, slot == c.slot) << c.name << ", only slot " << slot << " set";
+    }
+  }
+}
+
 TEST(InputStep, RatesPerSecondAtDefaultSpeeds) {
   // 30 frames of 1/30 s each: one second.
   CVIEW_INPUT_STATE v;
@@ -174,9 +214,9 @@ TEST(InputStep, MouseDirections) {
 TEST(InputStep, AmountsAreDoubleProductsStoredAsFloats) {
   CVIEW_INPUT_STATE v;
   v.secondsPerFrame = (1000.0f / 60.0f) / 1000.0f;
-  v.speeds[1] = 7;
-  v.speeds[5] = 13;
-  v.speeds[6] = 3;
+  v.speeds[VIEW_SPEED_MOUSE_MOVEMENT] = 7;
+  v.speeds[VIEW_SPEED_KEY_MOVEMENT] = 13;
+  v.speeds[VIEW_SPEED_KEY_ZOOM] = 3;
   const double t = v.secondsPerFrame;
   StepViewInput(v, Sample({{INPUT_KEY_LEFT, INPUT_KEY_PRIOR}, false, false, true, false, 3, -11}));
   const float cx1 = static_cast<float>(0.0 - 3.0 * t * 0.02 * 7.0);
