@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/common.h"
-#include "app/menu_ids.h"
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "app/window_rect.h"
 #include "mqo/convert_win.h"
 #include "panel/panel_layout.h"
+#include "res/resource_ids.h"
 
 CAPP_OBJECT::CAPP_OBJECT() {
   startupFinished = false;

@@ -14,13 +14,15 @@
 #include "app/settings.h"
 #include "app/settings_store.h"
 #include "fileio/whole_file_win.h"
+#include "res/resource_ids.h"
 
 namespace {
 
 // Slot of a control id in the table, -1 for an id that cannot be registered.
 int ControlSlot(int controlId) {
-  if (controlId < 3100 || controlId > 5900 || controlId % 100 != 0) return -1;
-  return (controlId - 3100) / 100;
+  if (controlId < PANEL_ID_RADIO_NPC || controlId > PANEL_ID_CLEAR_BUTTON || controlId % 100 != 0)
+    return -1;
+  return (controlId - PANEL_ID_RADIO_NPC) / 100;
 }
 
 // Ids whose window the services hand out: 3100 to 5100, the DAT-name label 5200, and the
@@ -28,7 +30,8 @@ int ControlSlot(int controlId) {
 // "clear" are not addressable.
 bool IsAddressable(int controlId) {
   if (ControlSlot(controlId) < 0) return false;
-  return controlId <= 5200 || (controlId >= 5600 && controlId <= 5800);
+  return controlId <= PANEL_ID_DAT_NAME_LABEL ||
+         (controlId >= PANEL_ID_SAVE_BUTTON && controlId <= PANEL_ID_EDIT_BUTTON);
 }
 
 // The list of equipment entry k: the race list, then Face .. Ranged.

@@ -1,6 +1,6 @@
 #include "app/pacing.h"
 
-#include "app/menu_ids.h"
+#include "res/resource_ids.h"
 
 bool CFRAME_PACER::Step(uint32_t now, uint16_t period) {
   const uint32_t units = (now - last) * 3u + remainder;

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "app/common.h"
-#include "app/menu_ids.h"
+#include "res/resource_ids.h"
 
 namespace {
 

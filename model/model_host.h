@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/dat_item.h"
+#include "res/resource_ids.h"  // the controls the model writes to, the menu items it asks about
 
 // The Direct3D 8 texture interface; opaque outside the Win32 build.
 struct IDirect3DTexture8;
@@ -65,10 +66,3 @@ bool ReadItemDat(CMODEL_HOST& host, const CDAT_ITEM& item, std::vector<uint8_t>&
 
 // The Information-box line for an entry whose texts name no DAT file.
 std::string NoDatFileText(const CDAT_ITEM& item);
-
-// Control ids the model writes to, and the menu commands it asks about.
-static const int CONTROL_ID_FILE_ID_DISPLAY = 3300;
-static const int CONTROL_ID_FRAME_DISPLAY = 4800;
-static const int CONTROL_ID_DAT_NAME_LABEL = 5200;
-static const unsigned MENU_ID_VIEW_WIREFRAME = 40016;
-static const unsigned MENU_ID_SHOW_ANIMATION_DAT_NUMBERS = 40023;

@@ -109,9 +109,9 @@ bool CMODEL_SLOT::LoadDat(CDAT_ITEM& item, uint8_t resetMotions) {
   LoadDatBytes(bytes.empty() ? nullptr : bytes.data(), size, resetMotions);
 
   if (item.fileId == CDAT_ITEM::FILE_ID_NOT_LOOKED_UP) owner->ResolveItemFileId(item);
-  owner->SetControlText(CONTROL_ID_DAT_NAME_LABEL,
+  owner->SetControlText(PANEL_ID_DAT_NAME_LABEL,
                         IntToString(item.romSet, 0) + "-" + item.folder + "-" + item.file + ".dat");
-  owner->SetControlText(CONTROL_ID_FILE_ID_DISPLAY, IntToString(item.fileId, 0));
+  owner->SetControlText(PANEL_ID_FILE_ID_DISPLAY, IntToString(item.fileId, 0));
   romSet = item.romSet;
   folder = item.folder;
   file = item.file;

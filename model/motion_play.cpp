@@ -76,7 +76,7 @@ bool CCHARACTER_MODEL::CombineMotions(const std::vector<int32_t>& indices) {
         return false;
     }
 
-    const bool show = owner->IsMenuChecked(MENU_ID_SHOW_ANIMATION_DAT_NUMBERS);
+    const bool show = owner->IsMenuChecked(IDM_MOTION_DAT_NUMBERS);
     std::string log;
     std::vector<CMOTION_KEY> table(size_t(tracks * frames));
     std::vector<uint8_t> held;

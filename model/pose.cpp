@@ -38,7 +38,7 @@ void CCHARACTER_MODEL::AdvanceFrame() {
     // frame inside the motion; fmod gives what the repeated subtraction would.
     currentFrame = WrapFrame(advanced, static_cast<float>(frameCount - 1));
   }
-  if (owner != nullptr) owner->SetControlText(CONTROL_ID_FRAME_DISPLAY, GetFrameDisplayText());
+  if (owner != nullptr) owner->SetControlText(PANEL_ID_FRAME_DISPLAY, GetFrameDisplayText());
   ComputePose();
 }
 

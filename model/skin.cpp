@@ -316,7 +316,7 @@ void GatherCorners(const CSKINNED_VERTEX* skinned, const CMESH_PART& part, CREND
 // same.
 void CCHARACTER_MODEL::DrawParts(CMODEL_DRAW_TARGET& target) {
   AdvanceFrame();
-  const bool wireframe = owner != nullptr && owner->IsMenuChecked(MENU_ID_VIEW_WIREFRAME);
+  const bool wireframe = owner != nullptr && owner->IsMenuChecked(IDM_WIREFRAME);
   const uint32_t color = wireframe ? WIREFRAME_COLOR : SOLID_COLOR;
   for (uint8_t s = 0; s < MODEL_SLOT_COUNT; ++s) {
     const CMODEL_SLOT& slot = slots[s];

@@ -5,7 +5,7 @@
 #include "fileio/whole_file_win.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
-#include "mqo/backup_ids.h"
+#include "res/resource_ids.h"
 
 namespace {
 

@@ -84,7 +84,7 @@ bool SaveExportTextures(const CCHARACTER_MODEL& model, uint8_t first, uint8_t en
                         const std::string& basePath, CMQO_EXPORT_SINK& sink, CPROGRESS& progress,
                         std::vector<int32_t>& firstTexture, int32_t& count) {
   CMODEL_HOST* host = model.owner;
-  const bool brighten = whole && !(host != nullptr && host->IsMenuChecked(MENU_ID_DIM_TEXTURES));
+  const bool brighten = whole && !(host != nullptr && host->IsMenuChecked(IDM_DIM_TEXTURES));
   int32_t k = 0;
   firstTexture.assign(MODEL_SLOT_COUNT, 0);
   count = 0;
@@ -428,8 +428,8 @@ std::string CutBeforeMqoExtension(const std::string& text) {
 
 int32_t GetMqoMagnification(CMODEL_HOST* host) {
   if (host == nullptr) return 500;
-  if (host->IsMenuChecked(MENU_ID_MQO_LARGE)) return 1000;
-  if (host->IsMenuChecked(MENU_ID_MQO_SMALL)) return 200;
+  if (host->IsMenuChecked(IDM_MQO_LARGE)) return 1000;
+  if (host->IsMenuChecked(IDM_MQO_SMALL)) return 200;
   return 500;
 }
 

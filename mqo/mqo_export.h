@@ -13,11 +13,9 @@
 
 #include "model/character_model.h"
 #include "mqo/mqo_files.h"
+#include "res/resource_ids.h"
 
 static const uint8_t MQO_EXPORT_WHOLE_MODEL = 10;
-static const unsigned MENU_ID_MQO_LARGE = 40005;
-static const unsigned MENU_ID_MQO_SMALL = 40007;
-static const unsigned MENU_ID_DIM_TEXTURES = 40031;
 
 // What the export needs of the platform. Each file operation returns an empty text when the
 // file was written, else one line for the Information box that names the file and says why it

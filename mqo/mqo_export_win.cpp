@@ -13,7 +13,6 @@
 
 namespace {
 
-const int FACE_LIST_ID = 3700;
 const DWORD OPENFILENAME_76_BYTES = 76;  // the structure without its Windows 2000 fields
 
 class CWIN_EXPORT_SINK : public CMQO_EXPORT_SINK {
@@ -72,7 +71,7 @@ bool ChooseMqoSavePath(CAPP_OBJECT& app, std::string& basePath, std::string& bas
 
 bool ExportMqoToPath(CAPP_OBJECT& app, uint8_t slot, const std::string& basePath,
                      const std::string& baseTitle) {
-  const bool faceListEnabled = app.SendControlMessage(FACE_LIST_ID, WM_ENABLE, 0, 1) != 0;
+  const bool faceListEnabled = app.SendControlMessage(PANEL_ID_FACE_LIST, WM_ENABLE, 0, 1) != 0;
   CWIN_EXPORT_SINK sink(app.GetMainWindowHandle());
   return RunMqoExport(app.characterModel, slot, basePath, baseTitle, faceListEnabled, sink);
 }

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "app/app_object.h"
-#include "app/menu_ids.h"
 #include "fileio/whole_file_win.h"
 #include "panel/list_files.h"
 #include "panel/number_display.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_window.h"
+#include "res/resource_ids.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/common.h"
-#include "panel/dialog_ids.h"
+#include "res/resource_ids.h"
 
 const CWINDOW_SIZE_PRESET WINDOW_SIZE_PRESETS[WINDOW_SIZE_PRESET_COUNT] = {
     {IDC_WNDSIZE_VGA, 640, 480},      {IDC_WNDSIZE_SVGA, 800, 600},

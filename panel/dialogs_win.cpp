@@ -7,7 +7,7 @@
 
 #include "app/app_object.h"
 #include "app/common.h"
-#include "panel/dialog_ids.h"
+#include "res/resource_ids.h"
 
 namespace {
 

@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "model/dat_item.h"
+#include "res/resource_ids.h"
 
 // The combo box's error answer (CB_ERR).
 static const int32_t K_CB_ERR = -1;
 
 // Part lists in panel order (Face, Head, Body, Hands, Legs, Feet, Main, Sub, Ranged).
-static const uint16_t PART_LIST_IDS[9] = {3700, 3800, 3900, 4000, 4100, 4200, 4300, 4400, 4500};
+static const uint16_t PART_LIST_IDS[9] = {
+    PANEL_ID_FACE_LIST, PANEL_ID_HEAD_LIST, PANEL_ID_BODY_LIST, PANEL_ID_HANDS_LIST,
+    PANEL_ID_LEGS_LIST, PANEL_ID_FEET_LIST, PANEL_ID_MAIN_LIST, PANEL_ID_SUB_LIST,
+    PANEL_ID_RANGED_LIST};
 
 // Model slot of a part list: 3700 -> 1 .. 4500 -> 9; any other id gives 0.
 uint8_t PartSlotOfControl(uint16_t controlId);

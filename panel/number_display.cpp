@@ -88,9 +88,11 @@ CMODE_SWITCH ModeSwitchPlan(uint16_t radioId) {
   } else {
     return plan;
   }
-  const uint16_t order[15] = {PANEL_ID_FILE_ID_DISPLAY, PANEL_ID_FILE_ID_UPDOWN, PANEL_ID_SET_LIST,
-                              PANEL_ID_SAVE_BUTTON,     PANEL_ID_DEL_BUTTON,     PANEL_ID_EDIT_BUTTON,
-                              3700, 3800, 3900, 4000, 4100, 4200, 4300, 4400, 4500};
+  const uint16_t order[15] = {
+      PANEL_ID_FILE_ID_DISPLAY, PANEL_ID_FILE_ID_UPDOWN, PANEL_ID_SET_LIST,  PANEL_ID_SAVE_BUTTON,
+      PANEL_ID_DEL_BUTTON,      PANEL_ID_EDIT_BUTTON,    PANEL_ID_FACE_LIST, PANEL_ID_HEAD_LIST,
+      PANEL_ID_BODY_LIST,       PANEL_ID_HANDS_LIST,     PANEL_ID_LEGS_LIST, PANEL_ID_FEET_LIST,
+      PANEL_ID_MAIN_LIST,       PANEL_ID_SUB_LIST,       PANEL_ID_RANGED_LIST};
   for (size_t i = 0; i < 15; ++i) {
     // The file-id display and its up-down belong to NPC mode, the rest to PC mode.
     plan.steps[i] = {order[i], i < 2 ? npc : !npc};

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "res/resource_ids.h"
+
 // Win32 style bits, with the values of the <windows.h> / <commctrl.h> constants of the same
 // name without the K_ prefix.
 constexpr uint32_t K_WS_CHILD = 0x40000000u;
@@ -38,42 +40,6 @@ static const char* const PANEL_CLASS_BUTTON = "BUTTON";
 static const char* const PANEL_CLASS_COMBOBOX = "COMBOBOX";
 static const char* const PANEL_CLASS_UPDOWN = "msctls_updown32";
 static const char* const PANEL_CLASS_TRACKBAR = "msctls_trackbar32";
-
-// Control ids of the main window's children and of the panel's controls.
-enum PANEL_CONTROL_ID : uint16_t {
-  PANEL_ID_VIEW = 1000,
-  PANEL_ID_PANEL = 2000,
-  PANEL_ID_STATIC = 3000,  // every frame and label, the DAT-name and speed labels included
-  PANEL_ID_RADIO_NPC = 3100,
-  PANEL_ID_RADIO_PC = 3200,
-  PANEL_ID_FILE_ID_DISPLAY = 3300,
-  PANEL_ID_FILE_ID_UPDOWN = 3400,
-  PANEL_ID_RACE_LIST = 3500,
-  PANEL_ID_SET_LIST = 3600,
-  PANEL_ID_FACE_LIST = 3700,  // part lists 3700 + 100 * (slot - 1), slots 1 to 9
-  PANEL_ID_HEAD_LIST = 3800,
-  PANEL_ID_BODY_LIST = 3900,
-  PANEL_ID_HANDS_LIST = 4000,
-  PANEL_ID_LEGS_LIST = 4100,
-  PANEL_ID_FEET_LIST = 4200,
-  PANEL_ID_MAIN_LIST = 4300,
-  PANEL_ID_SUB_LIST = 4400,
-  PANEL_ID_RANGED_LIST = 4500,
-  PANEL_ID_MOTION_TYPE_LIST = 4600,
-  PANEL_ID_MOTION_LIST = 4700,
-  PANEL_ID_FRAME_DISPLAY = 4800,
-  PANEL_ID_FRAME_UPDOWN = 4900,
-  PANEL_ID_STOP_BUTTON = 5000,
-  PANEL_ID_SPEED_SLIDER = 5100,
-  PANEL_ID_DAT_NAME_LABEL = 5200,  // service id; its window id is 3000
-  PANEL_ID_SET_TO_MQO = 5300,
-  PANEL_ID_DAT_TO_MQO = 5400,
-  PANEL_ID_INFO_BOX = 5500,
-  PANEL_ID_SAVE_BUTTON = 5600,
-  PANEL_ID_DEL_BUTTON = 5700,
-  PANEL_ID_EDIT_BUTTON = 5800,
-  PANEL_ID_CLEAR_BUTTON = 5900,
-};
 
 // Which creator makes the window; each adds its own bits to the given style.
 enum class PANEL_CREATOR : uint8_t {

@@ -79,7 +79,7 @@ class CCOMBO_OBJECT : public CCONTROL_OBJECT, public CITEM_LIST_CONTROL {
   uint8_t PartSlotOfControl() const;
   int32_t GetCurrentIndex(uint8_t pcFlag) const { return state.GetCurrentIndex(pcFlag != 0); }
   void SetCurrentIndex(int32_t row, uint8_t pcFlag) { state.SetCurrentIndex(row, pcFlag != 0); }
-  CDAT_ITEM GetSelectedItem() override { return state.GetSelectedItem(controlId == 3500); }
+  CDAT_ITEM GetSelectedItem() override { return state.GetSelectedItem(controlId == PANEL_ID_RACE_LIST); }
   void SetPendingItem(const CDAT_ITEM& item) override { state.SetPendingItem(item); }
   int GetCurSel() override;
 

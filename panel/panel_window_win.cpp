@@ -4,12 +4,12 @@
 
 #include "app/app_object.h"
 #include "app/common.h"
-#include "app/menu_ids.h"
 #include "mqo/mqo_export_win.h"
 #include "panel/dialog_logic.h"
 #include "panel/number_display.h"
 #include "panel/panel_layout.h"
 #include "panel/tab_ring.h"
+#include "res/resource_ids.h"
 
 void SetPanelFont(HWND window, uint8_t height) {
   if (height == 0 || window == nullptr) return;

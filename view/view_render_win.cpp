@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "app/app_object.h"
-#include "app/menu_ids.h"
+#include "res/resource_ids.h"
 #include "view/view_math.h"
 #include "view/view_window.h"
 

@@ -2,9 +2,9 @@
 #include <string>
 
 #include "app/app_object.h"
-#include "app/menu_ids.h"
 #include "d3dx/d3dx8_image.h"
 #include "imgctl/imgctl_win.h"
+#include "res/resource_ids.h"
 #include "view/view_math.h"
 #include "view/view_window.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "app/app_object.h"
-#include "app/menu_ids.h"
+#include "res/resource_ids.h"
 #include "view/input_step.h"
 #include "view/view_math.h"
 
@@ -47,7 +47,7 @@ bool CVIEW_WINDOW::Create(CAPP_OBJECT* app, HINSTANCE instance, HWND parent, int
   if (RegisterClassExA(&wc) == 0) return false;
 
   if (!CWND_OBJECT::Create(VIEW_CLASS_NAME, nullptr, WS_CHILD | WS_DLGFRAME, x, y, width, height,
-                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(VIEW_CONTROL_ID)),
+                           parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(PANEL_ID_VIEW)),
                            instance, true))
     return false;
   ShowWindow(window, SW_SHOW);

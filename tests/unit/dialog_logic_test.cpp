@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "panel/dialog_ids.h"
 #include "panel/dialog_logic.h"
+#include "res/resource_ids.h"
 
 namespace {
 

@@ -113,7 +113,7 @@ class CFAKE_HOST : public CMODEL_HOST {
     void ShowInfo(const char* text) override { info.push_back(text ? text : "(help)"); }
     void SetControlText(int, const std::string&) override {}
     bool IsMenuChecked(unsigned id) override {
-        return id == MENU_ID_SHOW_ANIMATION_DAT_NUMBERS && showAnimationNumbers;
+        return id == IDM_MOTION_DAT_NUMBERS && showAnimationNumbers;
     }
     int GetControlValue(int) override { return 0; }
     float GetMsPerFrame() override { return 40.0f; }

@@ -567,8 +567,8 @@ TEST(MqoConvertText, BasePath) {
 class WeldFixture {
  public:
   WeldFixture(int32_t magnification, const float gap[3], float x0 = 0.1f, float y0 = 0.2f) {
-    if (magnification == 1000) host.checked.insert(MENU_ID_MQO_LARGE);
-    if (magnification == 200) host.checked.insert(MENU_ID_MQO_SMALL);
+    if (magnification == 1000) host.checked.insert(IDM_MQO_LARGE);
+    if (magnification == 200) host.checked.insert(IDM_MQO_SMALL);
     MeshSpec m;
     m.singles = {S(x0, y0, 0.3f, 0), S(x0 + gap[0], y0 + gap[1], 0.3f + gap[2], 0),
                  S(0.5f, 0.6f, 0.7f, 0), S(-0.4f, 0.1f, 0.9f, 0)};
@@ -715,8 +715,8 @@ TEST(MqoConvertDemo, UnchangedRoundTripIsByteIdenticalAtEveryMagnification) {
       SCOPED_TRACE("N " + std::to_string(n) + " " + std::to_string(m.romSet) + "/" + m.folder +
                    "/" + m.file);
       FakeHost host;
-      if (n == 1000) host.checked.insert(MENU_ID_MQO_LARGE);
-      if (n == 200) host.checked.insert(MENU_ID_MQO_SMALL);
+      if (n == 1000) host.checked.insert(IDM_MQO_LARGE);
+      if (n == 200) host.checked.insert(IDM_MQO_SMALL);
       const std::string path = FakeHost::Path(m.romSet, m.folder, m.file);
       host.files[path] = DemoFile((m.romSet == 2 ? "ROM2/" : "ROM/") + std::string(m.folder) +
                                   "/" + m.file + ".dat");

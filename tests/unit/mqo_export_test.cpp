@@ -136,7 +136,7 @@ class MqoExport : public ::testing::Test {
 // One triangle, exported alone: two single-bone corners and a two-bone one, bone origin at
 // y = 1 so T = trunc((1 - 0) / 2 x 1000) = 500.
 TEST_F(MqoExport, OneTriangleSinglePart) {
-  host.checked.insert(MENU_ID_MQO_LARGE);
+  host.checked.insert(IDM_MQO_LARGE);
   const D3DXMATRIX half = Translation(0, 0.5f, 0);
   AddBone(Translation(5, 5, 5), &half);
   CVERTEX_BLEND blend{};
@@ -170,7 +170,7 @@ TEST_F(MqoExport, OneTriangleSinglePart) {
   // Bind pose without motion; the centre offset is back.
   EXPECT_EQ(model.frameCount, 0);
   EXPECT_EQ(model.tracksPerFrame, 0);
-  EXPECT_EQ(host.texts[CONTROL_ID_FRAME_DISPLAY], "0:0");
+  EXPECT_EQ(host.texts[PANEL_ID_FRAME_DISPLAY], "0:0");
   EXPECT_EQ(model.centerOffset.x, 7.0f);
   EXPECT_EQ(model.centerOffset.z, 9.0f);
   // Work total 1 texture + 3 corners: a line after every unit, then the last line and the
@@ -200,7 +200,7 @@ TEST_F(MqoExport, MirroredMeshWholeModel) {
   AddTextures(1, 2);  // an empty slot's textures count too
   AddTextures(3, 1);
   IndexCorners();
-  host.checked.insert(MENU_ID_DIM_TEXTURES);
+  host.checked.insert(IDM_DIM_TEXTURES);
 
   ASSERT_TRUE(RunMqoExport(model, MQO_EXPORT_WHOLE_MODEL, "robe", "robe", true, sink));
 
@@ -245,7 +245,7 @@ TEST_F(MqoExport, MirroredMeshWholeModel) {
 // Two meshes of one part slot: names, welding inside an object, record numbers running on and
 // DAT vertex numbers offset by the earlier mesh's counts; corners naming no vertex add none.
 TEST_F(MqoExport, TwoMeshesOfOnePart) {
-  host.checked.insert(MENU_ID_MQO_SMALL);  // N 200, T = trunc(1 / 2 x 200) = 100
+  host.checked.insert(IDM_MQO_SMALL);  // N 200, T = trunc(1 / 2 x 200) = 100
   const D3DXMATRIX half = Translation(0, 0.5f, 0);
   AddBone(Translation(5, 5, 5), &half);
   CVERTEX_BLEND blend{};
@@ -381,9 +381,9 @@ TEST_F(MqoExport, FacesOfASlotWithoutTexturesTakeThePlainMaterial) {
 TEST(MqoExportSteps, MagnificationTranslationAndNames) {
   FakeHost host;
   EXPECT_EQ(GetMqoMagnification(&host), 500);
-  host.checked = {MENU_ID_MQO_SMALL};
+  host.checked = {IDM_MQO_SMALL};
   EXPECT_EQ(GetMqoMagnification(&host), 200);
-  host.checked = {MENU_ID_MQO_LARGE, MENU_ID_MQO_SMALL};
+  host.checked = {IDM_MQO_LARGE, IDM_MQO_SMALL};
   EXPECT_EQ(GetMqoMagnification(&host), 1000);
 
   const struct {

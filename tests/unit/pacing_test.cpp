@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/menu_ids.h"
 #include "app/pacing.h"
+#include "res/resource_ids.h"
 
 namespace {
 

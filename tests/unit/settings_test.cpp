@@ -4,8 +4,8 @@
 #include <limits>
 #include <string>
 
-#include "app/menu_ids.h"
 #include "app/settings.h"
+#include "res/resource_ids.h"
 
 namespace {
 

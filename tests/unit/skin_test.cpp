@@ -225,7 +225,7 @@ TEST_F(Skin, DrawOrderTexturesAndMirroring) {
                                              "draw1"};
   EXPECT_EQ(solid.calls, expected);
 
-  host.checked.insert(MENU_ID_VIEW_WIREFRAME);
+  host.checked.insert(IDM_WIREFRAME);
   model.hideHands = 0;
   Recorder wire;
   model.DrawParts(wire);
@@ -365,7 +365,7 @@ void CheckDrawnEqualsThePlainLoop(bool extreme) {
     model.slots[s].IndexCorners();
   }
   for (bool wire : {false, true}) {
-    if (wire) host.checked.insert(MENU_ID_VIEW_WIREFRAME);
+    if (wire) host.checked.insert(IDM_WIREFRAME);
     AllDraws draws;
     model.DrawParts(draws);
     size_t list = 0;

@@ -2,8 +2,8 @@
 #include <windows.h>
 
 #include "app/app_object.h"
-#include "app/menu_ids.h"
 #include "app/wnd_object.h"
+#include "res/resource_ids.h"
 
 namespace {
 

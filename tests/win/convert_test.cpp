@@ -14,15 +14,15 @@
 #include "app/common.h"
 #include "app/dat_path.h"
 #include "d3dx/d3dx8_texture.h"
+#include "fileio/whole_file_win.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
-#include "fileio/whole_file_win.h"
 #include "mqo/backup.h"
-#include "mqo/backup_ids.h"
 #include "mqo/backup_win.h"
 #include "mqo/convert.h"
 #include "mqo/convert_win.h"
 #include "mqo/mqo_export.h"
+#include "res/resource_ids.h"
 #include "tests/win/win_test_support.h"
 
 namespace {

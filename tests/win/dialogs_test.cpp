@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "app/app_object.h"
-#include "app/menu_ids.h"
-#include "panel/dialog_ids.h"
-#include "mqo/backup_ids.h"
 #include "panel/dialog_logic.h"
 #include "panel/dialogs.h"
+#include "res/resource_ids.h"
 #include "tests/win/win_test_support.h"
 
 namespace {

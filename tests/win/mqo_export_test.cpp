@@ -187,7 +187,7 @@ class MqoExportWin : public ::testing::Test {
 };
 
 TEST_F(MqoExportWin, SinglePartWritesDocumentConversionDataBitmapsAndDds) {
-  host.checked.insert(MENU_ID_MQO_LARGE);
+  host.checked.insert(IDM_MQO_LARGE);
   const std::string base = folder + "robe";
   ASSERT_TRUE(ExportMqoToPath(app, 0, base, "robe"));
 
@@ -287,7 +287,7 @@ TEST_F(MqoExportWin, WholeModelBrightensBitmapsUnlessTexturesAreDimmed) {
   const std::vector<uint8_t> doc = ReadBytes(base + ".mqo");
   EXPECT_NE(std::string(doc.begin(), doc.end()).find("Object \"bone:Bone\" {"), std::string::npos);
 
-  host.checked.insert(MENU_ID_DIM_TEXTURES);
+  host.checked.insert(IDM_DIM_TEXTURES);
   ASSERT_TRUE(ExportMqoToPath(app, MQO_EXPORT_WHOLE_MODEL, base, "all"));
   blue = Bmp(base + "0.bmp", &bits);
   EXPECT_EQ(bits, 32);  // as saved
@@ -512,7 +512,7 @@ TEST_F(MqoExportWin, FullDiskLeavesOnlyCompleteFilesAndNoSuccess) {
   for (uint8_t slot : {uint8_t(0), MQO_EXPORT_WHOLE_MODEL}) {
     SCOPED_TRACE(slot == 0 ? "single part" : "whole model");
     const bool whole = slot == MQO_EXPORT_WHOLE_MODEL;
-    host.checked.insert(MENU_ID_DIM_TEXTURES);
+    host.checked.insert(IDM_DIM_TEXTURES);
     const std::map<std::string, std::vector<uint8_t>> saved = reference(slot);
     host.checked.clear();
     const std::map<std::string, std::vector<uint8_t>> complete = reference(slot);

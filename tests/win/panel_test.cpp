@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "fileio/whole_file_win.h"
 #include "app/app_object.h"
 #include "app/common.h"
-#include "app/menu_ids.h"
+#include "fileio/whole_file_win.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_window.h"
 #include "panel/saved_sets.h"
+#include "res/resource_ids.h"
 #include "tests/win/win_test_support.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "fileio/whole_file_win.h"
 #include "app/app_object.h"
 #include "app/common.h"
-#include "panel/dialog_ids.h"
+#include "fileio/whole_file_win.h"
 #include "panel/panel_window.h"
 #include "panel/saved_sets.h"
+#include "res/resource_ids.h"
 #include "tests/win/win_test_support.h"
 
 namespace {

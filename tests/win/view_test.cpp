@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/app_object.h"
-#include "app/menu_ids.h"
 #include "d3dx/d3dx8_image.h"
 #include "image/bmp.h"
+#include "res/resource_ids.h"
 #include "tests/unit/model_fixtures.h"
 #include "view/view_math.h"
 #include "view/view_window.h"

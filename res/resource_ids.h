@@ -1,0 +1,139 @@
+// Every window, control and menu-command id of the program, in one place: the resource scripts
+// in res/ and the code both include this file. Plain #defines only, so that windres reads it.
+#pragma once
+
+// Children of the main window: the 3-D view and the selection panel.
+#define PANEL_ID_VIEW 1000
+#define PANEL_ID_PANEL 2000
+
+// Controls of the selection panel.
+#define PANEL_ID_STATIC 3000  // every frame and label, the DAT-name and speed labels included
+#define PANEL_ID_RADIO_NPC 3100
+#define PANEL_ID_RADIO_PC 3200
+#define PANEL_ID_FILE_ID_DISPLAY 3300
+#define PANEL_ID_FILE_ID_UPDOWN 3400
+#define PANEL_ID_RACE_LIST 3500
+#define PANEL_ID_SET_LIST 3600
+#define PANEL_ID_FACE_LIST 3700  // part lists 3700 + 100 * (slot - 1), slots 1 to 9
+#define PANEL_ID_HEAD_LIST 3800
+#define PANEL_ID_BODY_LIST 3900
+#define PANEL_ID_HANDS_LIST 4000
+#define PANEL_ID_LEGS_LIST 4100
+#define PANEL_ID_FEET_LIST 4200
+#define PANEL_ID_MAIN_LIST 4300
+#define PANEL_ID_SUB_LIST 4400
+#define PANEL_ID_RANGED_LIST 4500
+#define PANEL_ID_MOTION_TYPE_LIST 4600
+#define PANEL_ID_MOTION_LIST 4700
+#define PANEL_ID_FRAME_DISPLAY 4800
+#define PANEL_ID_FRAME_UPDOWN 4900
+#define PANEL_ID_STOP_BUTTON 5000
+#define PANEL_ID_SPEED_SLIDER 5100
+#define PANEL_ID_DAT_NAME_LABEL 5200  // service id; its window id is 3000
+#define PANEL_ID_SET_TO_MQO 5300
+#define PANEL_ID_DAT_TO_MQO 5400
+#define PANEL_ID_INFO_BOX 5500
+#define PANEL_ID_SAVE_BUTTON 5600
+#define PANEL_ID_DEL_BUTTON 5700
+#define PANEL_ID_EDIT_BUTTON 5800
+#define PANEL_ID_CLEAR_BUTTON 5900
+
+// Commands of the main menu.
+#define IDM_EXIT 40001
+#define IDM_VERSION 40002
+#define IDM_MQO_LARGE 40005
+#define IDM_MQO_MEDIUM 40006
+#define IDM_MQO_SMALL 40007
+#define IDM_FPS30 40008
+#define IDM_FPS60 40009
+#define IDM_MQO_TO_DAT 40010
+#define IDM_SHOW_DAT_NUMBER 40011
+#define IDM_GAME_FOLDER 40012
+#define IDM_LIGHTING 40013
+#define IDM_WINDOW_SIZE 40014
+#define IDM_WIREFRAME 40016
+#define IDM_RESTORE_BACKUP 40018
+#define IDM_BACKGROUND_COLOR 40019
+#define IDM_SHOT_CLIPBOARD 40020
+#define IDM_SHOT_BMP 40021
+#define IDM_SHOT_JPG 40022
+#define IDM_MOTION_DAT_NUMBERS 40023
+#define IDM_INPUT_SETTINGS 40025
+#define IDM_AXIS 40026
+#define IDM_ORIGINAL_DAT_FOLDER 40028
+#define IDM_LIGHT_SETTINGS 40030
+#define IDM_DIM_TEXTURES 40031
+#define IDM_NO_DIRECTINPUT 40032
+#define IDM_LIST_WIDTH 40034
+
+// Controls of the dialog templates.
+// Game folder.
+#define IDC_FFXIPATH_EDIT 1004
+// Folder of user-made DAT files.
+#define IDC_ORIGINALDATPATH_EDIT 1024
+
+// Window size: the preset radios, "Custom Size" and its two edits.
+#define IDC_WNDSIZE_VGA 1005
+#define IDC_WNDSIZE_SVGA 1006
+#define IDC_WNDSIZE_XGA 1007
+#define IDC_WNDSIZE_SXGA 1008
+#define IDC_WNDSIZE_UXGA 1009
+#define IDC_WNDSIZE_CUSTOM 1010
+#define IDC_WNDSIZE_QVGA 1011
+#define IDC_WNDSIZE_SVGA_PLUS 1012
+#define IDC_WNDSIZE_QXGA 1013
+#define IDC_WNDSIZE_QUXGA 1014
+#define IDC_WNDSIZE_WIDTH 1015
+#define IDC_WNDSIZE_HEIGHT 1016
+
+// Name of a saved set.
+#define IDC_SETITEMNAME_EDIT 1023
+
+// JPEG quality.
+#define IDC_JPGQUALITY_LABEL 1019
+#define IDC_JPGQUALITY_TRACKBAR 1021
+
+// Input speeds, in the order of the view's speed array.
+#define IDC_CONTROL_MOUSE_ROTATION 1022
+#define IDC_CONTROL_MOUSE_MOVEMENT 1023
+#define IDC_CONTROL_MOUSE_ZOOM 1027
+#define IDC_CONTROL_MOUSE_LIGHT 1024
+#define IDC_CONTROL_KEY_ROTATION 1028
+#define IDC_CONTROL_KEY_MOVEMENT 1029
+#define IDC_CONTROL_KEY_ZOOM 1031
+#define IDC_CONTROL_KEY_LIGHT 1030
+
+// Part of the model for the single-part export.
+#define IDC_MQO_LIST 1003
+
+// Light colours: trackbar and label of each component.
+#define IDC_LIGHT_DIFFUSE_R 1029
+#define IDC_LIGHT_DIFFUSE_R_LABEL 1028
+#define IDC_LIGHT_DIFFUSE_G 1033
+#define IDC_LIGHT_DIFFUSE_G_LABEL 1032
+#define IDC_LIGHT_DIFFUSE_B 1037
+#define IDC_LIGHT_DIFFUSE_B_LABEL 1036
+#define IDC_LIGHT_DIFFUSE_A 1039
+#define IDC_LIGHT_DIFFUSE_A_LABEL 1038
+#define IDC_LIGHT_AMBIENT_R 1041
+#define IDC_LIGHT_AMBIENT_R_LABEL 1040
+#define IDC_LIGHT_AMBIENT_G 1043
+#define IDC_LIGHT_AMBIENT_G_LABEL 1042
+#define IDC_LIGHT_AMBIENT_B 1045
+#define IDC_LIGHT_AMBIENT_B_LABEL 1044
+#define IDC_LIGHT_AMBIENT_A 1047
+#define IDC_LIGHT_AMBIENT_A_LABEL 1046
+#define IDC_LIGHT_SPECULAR_R 1049
+#define IDC_LIGHT_SPECULAR_R_LABEL 1048
+#define IDC_LIGHT_SPECULAR_G 1051
+#define IDC_LIGHT_SPECULAR_G_LABEL 1050
+#define IDC_LIGHT_SPECULAR_B 1053
+#define IDC_LIGHT_SPECULAR_B_LABEL 1052
+#define IDC_LIGHT_SPECULAR_A 1055
+#define IDC_LIGHT_SPECULAR_A_LABEL 1054
+#define IDC_LIGHT_FRAME 1030
+#define IDC_LIGHT_DEFAULT 3
+
+// Restore-from-backup dialog.
+#define IDC_BACKUP_LIST 1017
+#define IDC_BACKUP_PATH 1018
