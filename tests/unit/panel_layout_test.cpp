@@ -118,7 +118,7 @@ TEST(PanelLayout, Font15Normal) {
 struct Size {
   const char* name;
   CPANEL_LAYOUT_INPUT in;
-  int32_t f, E, e;
+  int32_t f, E, e;  // font height, margin, half margin
   bool compact;
   // Y1 (file id), Y2 (mode), Y3 (race list), Y4 (saved sets), R0 (Face), Y6 (motion types),
   // Y7 (motion list), Y8 (speed), Y9 (MQO frame), Y10 (Information, -1 when compact), YI (box).
