@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "model/character_model.h"
-#include "tests/unit/motion_fixtures.h"
+#include "tests/unit/model_fixtures.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    motiontest::CFAKE_HOST host;
-    host.showAnimationNumbers = size > 0 && (data[0] & 1) != 0;
-    host.files["1/1/1"] = motiontest::Bytes(data, data + size);
+    modeltest::FakeHost host;
+    if (size > 0 && (data[0] & 1) != 0) host.checked.insert(IDM_MOTION_DAT_NUMBERS);
+    host.AddDat("1", "1", modeltest::Bytes(data, data + size));
     CCHARACTER_MODEL model;
     model.Initialize(&host);
 

@@ -1,5 +1,6 @@
-// DAT files built in memory from the chunk formats, and a fake application host with a
-// texture factory that keeps texture levels in memory, for the model tests and the fuzz target.
+// DAT files built in memory from the chunk formats (meshes, textures, bones, motions), and the
+// one fake application host of the model, motion and export tests, their fuzz targets and
+// benchmarks, with a texture factory that keeps texture levels in memory.
 #pragma once
 
 #include <cstdint>
@@ -241,6 +242,21 @@ inline Bytes MeshChunk(const MeshSpec& m) {
   return Chunk(0x2A, c, "mesh");
 }
 
+// A quad from -0.5 to 0.5 in x and y on z = 0, facing -z, over four vertices of bone 0, its two
+// triangles textured with `texture`.
+inline MeshSpec QuadMesh(const char* texture) {
+  MeshSpec mesh;
+  const uint16_t bone0 = BoneWord(0, 0, 0);
+  mesh.singles = {SingleSpec{{-0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
+                  SingleSpec{{0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
+                  SingleSpec{{-0.5f, 0.5f, 0}, {0, 0, -1}, bone0},
+                  SingleSpec{{0.5f, 0.5f, 0}, {0, 0, -1}, bone0}};
+  mesh.commands.Texture(texture)
+      .List({{{0, 1, 2}, {0, 0, 1, 0, 0, 1}}, {{1, 3, 2}, {1, 0, 1, 1, 0, 1}}})
+      .End();
+  return mesh;
+}
+
 // Item attribute chunk with the bytes at chunk offsets 19, 21, 22 and 25.
 inline Bytes ItemChunk(uint8_t at19, uint8_t at21, uint8_t at22, uint8_t at25) {
   Bytes c(16, 0);
@@ -249,6 +265,42 @@ inline Bytes ItemChunk(uint8_t at19, uint8_t at21, uint8_t at22, uint8_t at25) {
   c[22 - 16] = at22;
   c[25 - 16] = at25;
   return Chunk(0x45, c, "item");
+}
+
+// One motion track record: value indices and constants of rotation x y z w, translation, scale.
+struct Track {
+  uint32_t bone = 0;
+  int32_t index[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  float constant[10] = {0, 0, 0, 1, 0, 0, 0, 1, 1, 1};
+};
+
+// A motion chunk (type 0x2B) with its track records and value floats.
+inline Bytes MotionChunk(const char* name, uint16_t frames, float speed,
+                         const std::vector<Track>& tracks, const std::vector<float>& values = {}) {
+  Bytes body(10 + 84 * tracks.size() + 4 * values.size(), 0);
+  // body offset = chunk offset - 16
+  PutU16(body, 2, uint16_t(tracks.size()));
+  PutU16(body, 4, frames);
+  PutF32(body, 6, speed);
+  static const int indexWords[10] = {1, 2, 3, 4, 9, 10, 11, 15, 16, 17};
+  static const int constantWords[10] = {5, 6, 7, 8, 12, 13, 14, 18, 19, 20};
+  for (size_t t = 0; t < tracks.size(); ++t) {
+    const size_t rec = 10 + 84 * t;
+    PutU32(body, rec, tracks[t].bone);
+    for (int c = 0; c < 10; ++c) {
+      PutU32(body, rec + 4 * indexWords[c], uint32_t(tracks[t].index[c]));
+      PutF32(body, rec + 4 * constantWords[c], tracks[t].constant[c]);
+    }
+  }
+  for (size_t v = 0; v < values.size(); ++v) PutF32(body, 10 + 84 * tracks.size() + 4 * v, values[v]);
+  return Chunk(0x2B, body, name);
+}
+
+// A motion chunk whose tracks are all constant (bone = track number).
+inline Bytes SimpleMotion(const char* name, uint16_t frames, uint16_t trackCount, float speed = 1.0f) {
+  std::vector<Track> tracks(trackCount);
+  for (uint16_t t = 0; t < trackCount; ++t) tracks[t].bone = t;
+  return MotionChunk(name, frames, speed, tracks);
 }
 
 // Texture levels in memory; the handle is the record's address.
@@ -315,9 +367,12 @@ class FakeTextureFactory : public CTEXTURE_FACTORY {
   int badReleases = 0;
 };
 
+// The application's services over an in-memory file set; DAT paths are
+// "romSet/folder/file.dat". Hosts over real files override ReadWholeFile and MakeDatPath.
 class FakeHost : public CMODEL_HOST {
  public:
   std::map<std::string, Bytes> files;  // by DAT path
+  std::vector<std::string> reads;      // every path asked for, in order
   struct Resolved {
     uint8_t romSet;
     std::string folder, file;
@@ -330,6 +385,7 @@ class FakeHost : public CMODEL_HOST {
   float speedFactor = 1.0f;
   bool noFactory = false;
   FakeTextureFactory factory;
+  CTEXTURE_FACTORY* device = nullptr;  // when set, textures go there instead of to `factory`
 
   static std::string Path(uint8_t romSet, const std::string& folder, const std::string& file) {
     return std::to_string(romSet) + "/" + folder + "/" + file + ".dat";
@@ -340,6 +396,7 @@ class FakeHost : public CMODEL_HOST {
   }
 
   bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size) override {
+    reads.push_back(path);
     auto it = files.find(path);
     if (it == files.end()) {
       info.push_back("The file " + path + " could not be found.");
@@ -377,7 +434,10 @@ class FakeHost : public CMODEL_HOST {
   int GetControlValue(int) override { return 0; }
   float GetMsPerFrame() override { return msPerFrame; }
   float GetMotionSpeedFactor() override { return speedFactor; }
-  CTEXTURE_FACTORY* GetTextureFactory() override { return noFactory ? nullptr : &factory; }
+  CTEXTURE_FACTORY* GetTextureFactory() override {
+    if (noFactory) return nullptr;
+    return device != nullptr ? device : &factory;
+  }
 };
 
 inline CDAT_ITEM Item(const std::string& folder, const std::string& file, uint8_t romSet = 1) {

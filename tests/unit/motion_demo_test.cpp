@@ -11,6 +11,7 @@
 #include "model/character_model.h"
 #include "panel/list_files.h"
 #include "panel/motion_rows.h"
+#include "model_fixtures.h"
 
 namespace {
 
@@ -31,9 +32,10 @@ std::string Native(std::string path) {
     return path;
 }
 
-class CDEMO_HOST : public CMODEL_HOST {
+// The fake host over the demo game folder's files.
+class CDEMO_HOST : public modeltest::FakeHost {
  public:
-    std::vector<std::string> info;
+    CDEMO_HOST() { noFactory = true; }
     bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size) override {
         std::string text;
         if (!ReadFile(path, text)) {
@@ -48,15 +50,6 @@ class CDEMO_HOST : public CMODEL_HOST {
         if (item.romSet == 0) return "";
         return GAME + (item.romSet == 2 ? "ROM2/" : "ROM/") + item.folder + "/" + item.file + ".dat";
     }
-    bool ResolveItemFile(CDAT_ITEM&) override { return false; }
-    void ResolveItemFileId(CDAT_ITEM& item) override { item.fileId = -1; }
-    void ShowInfo(const char* text) override { info.push_back(text ? text : ""); }
-    void SetControlText(int, const std::string&) override {}
-    bool IsMenuChecked(unsigned) override { return false; }
-    int GetControlValue(int) override { return 0; }
-    float GetMsPerFrame() override { return 40.0f; }
-    float GetMotionSpeedFactor() override { return 1.0f; }
-    CTEXTURE_FACTORY* GetTextureFactory() override { return nullptr; }
 };
 
 std::vector<CDAT_ITEM> ListRows(const std::string& file) {

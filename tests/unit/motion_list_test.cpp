@@ -6,9 +6,9 @@
 #include "model/character_model.h"
 #include "model/motion_list.h"
 #include "model/text_compare.h"
-#include "motion_fixtures.h"
+#include "model_fixtures.h"
 
-using namespace motiontest;
+using namespace modeltest;
 
 namespace {
 
@@ -206,7 +206,7 @@ class MotionListBuild : public ::testing::Test {
         for (int pass = 0; pass < 4; ++pass) {
             for (const std::string& ff : PassFiles(race, pass, CMOTION_ATTRIBUTES())) {
                 const size_t dash = ff.find('-');
-                const std::string path = CFAKE_HOST::PathOf(1, ff.substr(0, dash), ff.substr(dash + 1));
+                const std::string path = FakeHost::Path(1, ff.substr(0, dash), ff.substr(dash + 1));
                 char name[5];
                 std::snprintf(name, sizeof name, "p%d%02d", pass, int(paths.size() % 100));
                 host.files[path] = SimpleMotion(name, 10, 1);
@@ -216,7 +216,7 @@ class MotionListBuild : public ::testing::Test {
         return paths;
     }
 
-    CFAKE_HOST host;
+    FakeHost host;
     CCHARACTER_MODEL model;
 };
 
@@ -238,7 +238,7 @@ TEST_F(MotionListBuild, HumeMReadsThe37FilesInOrderWithTheirCategories) {
             char expected[16];
             std::snprintf(expected, sizeof expected, "p%d%02d%04d", pass, i, i);
             EXPECT_STREQ(e.name, expected);
-            EXPECT_EQ(CFAKE_HOST::PathOf(e.romSet, e.folder, e.file), paths[i]);
+            EXPECT_EQ(FakeHost::Path(e.romSet, e.folder, e.file), paths[i]);
             EXPECT_EQ(e.trackOffset, 26);
             EXPECT_EQ(e.tracks, 1);
             EXPECT_EQ(e.frames, 10);
@@ -267,10 +267,10 @@ TEST_F(MotionListBuild, AMissingDatEmptiesTheWholeList) {
 }
 
 TEST_F(MotionListBuild, NpcDatGivesOnePassOfCategoryZero) {
-    Bytes texture = Chunk("tex0", 0x20, Bytes(40, 0));
-    Bytes shortMotion = Chunk("shrt", 0x2B, Bytes(0));  // no room for its counts
+    Bytes texture = Chunk(0x20, Bytes(40, 0), "tex0");
+    Bytes shortMotion = Chunk(0x2B, Bytes(0), "shrt");  // no room for its counts
     Bytes named = SimpleMotion(std::string("ab\0\0", 4).c_str(), 5, 2, 0.5f);
-    host.files["1/200/7"] = Join({SimpleMotion("idl0", 30, 3), texture, shortMotion, named,
+    host.files["1/200/7.dat"] = Join({SimpleMotion("idl0", 30, 3), texture, shortMotion, named,
                                   SimpleMotion("idl0", 20, 1)});
     CDAT_ITEM npc;
     npc.romSet = 1;
@@ -295,9 +295,9 @@ TEST_F(MotionListBuild, ChunkWalkStopsAtABrokenHeaderAndEmptyDatsAreFine) {
     Bytes first = SimpleMotion("aaa0", 4, 1);
     Bytes broken = SimpleMotion("bbb0", 4, 1);
     PutU32(broken, 4, 0x2B | (1000u << 7));  // claims more than the file holds
-    host.files["1/1/1"] = Join({first, broken, SimpleMotion("ccc0", 4, 1)});
-    host.files["1/1/2"] = Bytes();
-    host.files["1/1/3"] = Bytes(7, 0xFF);  // not even a header
+    host.files["1/1/1.dat"] = Join({first, broken, SimpleMotion("ccc0", 4, 1)});
+    host.files["1/1/2.dat"] = Bytes();
+    host.files["1/1/3.dat"] = Bytes(7, 0xFF);  // not even a header
     for (const char* file : {"1", "2", "3"}) {
         CDAT_ITEM npc;
         npc.romSet = 1;
@@ -354,7 +354,7 @@ TEST_F(MotionListBuild, RunningNumbersBeyondFourDigitsFitAndTheListStopsAtItsCou
     const Bytes one = SimpleMotion("abcd", 3, 0);
     Bytes dat;
     for (int i = 0; i < 65536; ++i) dat.insert(dat.end(), one.begin(), one.end());
-    host.files["1/5/5"] = dat;
+    host.files["1/5/5.dat"] = dat;
     CDAT_ITEM npc;
     npc.romSet = 1;
     npc.folder = "5";

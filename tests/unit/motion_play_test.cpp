@@ -5,9 +5,9 @@
 
 #include "model/character_model.h"
 #include "model/motion_list.h"
-#include "motion_fixtures.h"
+#include "model_fixtures.h"
 
-using namespace motiontest;
+using namespace modeltest;
 
 namespace {
 
@@ -25,10 +25,10 @@ std::vector<Track> Tracks(uint16_t count, uint32_t firstBone) {
 Bytes MainChunk(const char* name, size_t length, const std::vector<std::pair<size_t, const char*>>& texts) {
     Bytes body(length - 16, 0);
     for (const auto& t : texts) std::memcpy(body.data() + t.first - 16, t.second, std::strlen(t.second));
-    return Chunk(name, 0x07, body);
+    return Chunk(0x07, body, name);
 }
 
-Bytes Filler() { return Chunk("fill", 0x01, Bytes(16, 0)); }
+Bytes Filler() { return Chunk(0x01, Bytes(16, 0), "fill"); }
 
 class MotionPlay : public ::testing::Test {
  protected:
@@ -44,7 +44,7 @@ class MotionPlay : public ::testing::Test {
 
     // Builds the motion list from one NPC-style DAT.
     void List(const Bytes& dat) {
-        host.files["1/27/82"] = dat;
+        host.files["1/27/82.dat"] = dat;
         ASSERT_TRUE(model.BuildMotionList(Item("27", "82"), 0));
     }
 
@@ -67,7 +67,7 @@ class MotionPlay : public ::testing::Test {
         return model.keys[model.tracksPerFrame * frame + track];
     }
 
-    CFAKE_HOST host;
+    FakeHost host;
     CCHARACTER_MODEL model;
 };
 
@@ -108,14 +108,14 @@ TEST_F(MotionPlay, CombineFillsTheSlotsOfEveryMotionSideBySide) {
 
 TEST_F(MotionPlay, CombineLogsTheDatsWhenAskedTo) {
     List(Join({SimpleMotion("aaaa", 5, 1), SimpleMotion("bbbb", 5, 2)}));
-    host.showAnimationNumbers = true;
+    host.checked.insert(IDM_MOTION_DAT_NUMBERS);
     host.info.clear();
     ASSERT_TRUE(model.CombineMotions({0, 1}));
     ASSERT_EQ(host.info.size(), 1u);
     EXPECT_EQ(host.info[0],
               "the motion being displayed.1-27-82.dat in \"aaaa\"\r\n"
               "1-27-82.dat in \"bbbb\"\r\ncombined and displayed.");
-    host.showAnimationNumbers = false;
+    host.checked.clear();
     host.info.clear();
     ASSERT_TRUE(model.CombineMotions({1}));
     EXPECT_TRUE(host.info.empty());
@@ -155,7 +155,7 @@ TEST_F(MotionPlay, CombineNoneAndRefusals) {
         ASSERT_EQ(host.info.size(), c.message ? 1u : 0u) << c.what;
         if (c.message) {
             const std::string name = model.motions[c.indices.back()].name;
-            EXPECT_EQ(host.info[0], "The motion \"" + name.substr(0, 4) + "\" in 1/27/82 is damaged.");
+            EXPECT_EQ(host.info[0], "The motion \"" + name.substr(0, 4) + "\" in 1/27/82.dat is damaged.");
         }
     }
 }
@@ -163,11 +163,11 @@ TEST_F(MotionPlay, CombineNoneAndRefusals) {
 TEST_F(MotionPlay, CombineRefusesUnreadableShortAndOversizedDats) {
     List(Join({SimpleMotion("aaaa", 5, 3)}));
     // The file shrinks after the list was built: track records past its end.
-    host.files["1/27/82"].resize(40);
+    host.files["1/27/82.dat"].resize(40);
     SomethingPlaying();
     EXPECT_FALSE(model.CombineMotions({0}));
     ExpectNoMotion();
-    host.files["1/27/82"].clear();  // empty
+    host.files["1/27/82.dat"].clear();  // empty
     SomethingPlaying();
     EXPECT_FALSE(model.CombineMotions({0}));
     ExpectNoMotion();
@@ -175,7 +175,7 @@ TEST_F(MotionPlay, CombineRefusesUnreadableShortAndOversizedDats) {
     SomethingPlaying();
     EXPECT_FALSE(model.CombineMotions({0}));
     ExpectNoMotion();
-    EXPECT_EQ(host.info.back(), "The file 1/27/82 could not be found.");
+    EXPECT_EQ(host.info.back(), "The file 1/27/82.dat could not be found.");
 
     // tracks x frames beyond the key limit is refused before anything is read or allocated.
     model.motions[0].tracks = 65535;
@@ -197,7 +197,7 @@ TEST_F(MotionPlay, SequencePlaysThePairsInTheOrderOfTheMainChunk) {
                       MotionChunk("wsb1", 20, 1.0f, Tracks(2, 60)),
                       MotionChunk("wsb0", 20, 1.0f, Tracks(3, 50)),
                       MotionChunk("xyz1", 10, 0.5f, Tracks(3, 91))});
-    host.files["1/200/1"] = dat;
+    host.files["1/200/1.dat"] = dat;
     model.currentFrame = 3.0f;
     ASSERT_TRUE(model.LoadMotionSequence(Item("200", "1")));
     // "xyz" lies in the last window positions, so that pair sorts last and is not used.
@@ -245,7 +245,7 @@ TEST_F(MotionPlay, SequenceRefusals) {
         {"a good one", Join({Filler(), main, a0, a1}), true, false},
     };
     for (const auto& c : cases) {
-        host.files["1/200/2"] = c.dat;
+        host.files["1/200/2.dat"] = c.dat;
         host.info.clear();
         SomethingPlaying();
         EXPECT_EQ(model.LoadMotionSequence(Item("200", "2")), c.result) << c.what;
@@ -267,7 +267,7 @@ TEST_F(MotionPlay, SequenceTooLongIsRefusedBeforeAllocating) {
     // Sixteen pairs of 65535 frames with one track each: 2 x 1048560 keys.
     std::vector<Bytes> parts = {Filler(), MainChunk("main", 176, {{130, "aaa"}})};
     for (int i = 0; i < 32; ++i) parts.push_back(MotionChunk("aaa0", 65535, 1.0f, Tracks(1, 0)));
-    host.files["1/200/3"] = Join(parts);
+    host.files["1/200/3.dat"] = Join(parts);
     EXPECT_FALSE(model.LoadMotionSequence(Item("200", "3")));
     ExpectNoMotion();
     EXPECT_EQ(host.info.back(), "The motion is too long to be played.");

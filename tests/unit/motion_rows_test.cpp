@@ -6,9 +6,9 @@
 
 #include "model/character_model.h"
 #include "panel/motion_rows.h"
-#include "motion_fixtures.h"
+#include "model_fixtures.h"
 
-using namespace motiontest;
+using namespace modeltest;
 
 namespace {
 
@@ -17,7 +17,7 @@ class MotionRows : public ::testing::Test {
     void SetUp() override {
         model.Initialize(&host);
         // Sorted: aaa (Emotions), bbbA / bbbB (Battle), ccc (Battle), ddd (Common).
-        host.files["1/10/1"] = Join({SimpleMotion("ccc0", 8, 2), SimpleMotion("bbbb", 6, 1),
+        host.files["1/10/1.dat"] = Join({SimpleMotion("ccc0", 8, 2), SimpleMotion("bbbb", 6, 1),
                                      SimpleMotion("aaa0", 5, 1), SimpleMotion("bbbb", 9, 3),
                                      SimpleMotion("ddd0", 4, 1)});
         CDAT_ITEM npc;
@@ -43,7 +43,7 @@ class MotionRows : public ::testing::Test {
         return [this](const std::string& text) { host.info.push_back(text); };
     }
 
-    CFAKE_HOST host;
+    FakeHost host;
     CCHARACTER_MODEL model;
     CMOTION_ROWS rows;
     std::map<std::string, std::string> listFiles;
@@ -106,10 +106,10 @@ TEST_F(MotionRows, WeaponSkillModeReadsBothListsAndPlaysTheEntry) {
     ASSERT_EQ(rows.rows.size(), 2u);
     EXPECT_EQ(rows.rows[1].romSet, 100);
 
-    const Bytes main = Chunk("main", 0x07, Bytes(160, 0));
+    const Bytes main = Chunk(0x07, Bytes(160, 0), "main");
     Bytes mainWithName = main;
     std::memcpy(mainWithName.data() + 130, "sk1", 3);
-    host.files["1/200/1"] = Join({Chunk("fill", 0x01, Bytes(16, 0)), mainWithName,
+    host.files["1/200/1.dat"] = Join({Chunk(0x01, Bytes(16, 0), "fill"), mainWithName,
                                   SimpleMotion("sk10", 12, 2), SimpleMotion("sk11", 12, 1)});
     rows.PlayRow(model, MOTION_TYPE_WS, rows.ClampRow(0));
     EXPECT_EQ(model.frameCount, 12);
