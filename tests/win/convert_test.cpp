@@ -23,6 +23,7 @@
 #include "mqo/convert_win.h"
 #include "mqo/mqo_export.h"
 #include "res/resource_ids.h"
+#include "tests/unit/model_fixtures.h"
 #include "tests/win/win_test_support.h"
 
 namespace {
@@ -41,8 +42,12 @@ std::vector<uint8_t> Read(const std::string& path) {
 }
 
 // The model's services over real files under one game folder; no device.
-class FileHost : public CMODEL_HOST {
+class FileHost : public modeltest::FakeHost {
  public:
+  FileHost() {
+    noFactory = true;
+    msPerFrame = 33.0f;
+  }
   std::string gameFolder;
   bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
                      uint32_t& size) override {
@@ -53,16 +58,6 @@ class FileHost : public CMODEL_HOST {
   std::string MakeDatPath(const CDAT_ITEM& item) override {
     return datpath::MakeDatPath(item, gameFolder, std::string());
   }
-  bool ResolveItemFile(CDAT_ITEM&) override { return false; }
-  void ResolveItemFileId(CDAT_ITEM& item) override { item.fileId = -1; }
-  std::vector<std::string> info;
-  void ShowInfo(const char* text) override { info.push_back(text != nullptr ? text : ""); }
-  void SetControlText(int, const std::string&) override {}
-  bool IsMenuChecked(unsigned) override { return false; }
-  int GetControlValue(int) override { return 0; }
-  float GetMsPerFrame() override { return 33.0f; }
-  float GetMotionSpeedFactor() override { return 1.0f; }
-  CTEXTURE_FACTORY* GetTextureFactory() override { return nullptr; }
 };
 
 class FileSink : public CMQO_EXPORT_SINK {
@@ -391,10 +386,6 @@ TEST_F(ConvertFiles, RestoreOnAFullDiskLeavesEverything) {
   EXPECT_EQ(names, (std::vector<std::string>{"1@27@82.dat", "filler"}));
 }
 
-LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  return DefWindowProcA(h, m, w, l);
-}
-
 // A DXT3 texture of the view saved as a DDS file, its blocks `fill`.
 bool SaveDds(CVIEW_WINDOW& view, const std::string& path, UINT size, D3DFORMAT format,
              uint8_t fill) {
@@ -419,14 +410,7 @@ bool SaveDds(CVIEW_WINDOW& view, const std::string& path, UINT size, D3DFORMAT f
 // the view's device; DDS files of another size or format are not taken.
 TEST_F(ConvertFiles, DdsTextureReplacesTheDxt3Blocks) {
   CAPP_OBJECT app;
-  WNDCLASSEXA wc = {};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = ParentProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "KestruneConvertTestParent";
-  RegisterClassExA(&wc);
-  HWND parent = CreateWindowExA(0, wc.lpszClassName, "convert test", WS_OVERLAPPEDWINDOW, 0, 0,
-                                300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+  HWND parent = CreateParentWindow(WS_OVERLAPPEDWINDOW, 300, 200);
   ASSERT_NE(parent, nullptr);
   if (!app.view.Create(&app, GetModuleHandleA(nullptr), parent, 0, 0, 200, 150, false)) {
     DestroyWindow(parent);

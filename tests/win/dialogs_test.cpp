@@ -90,8 +90,7 @@ class DialogFixture : public ::testing::Test {
              "\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     app.programFolder = folder;
-    parent = CreateWindowExA(0, "STATIC", "parent", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
-                             nullptr, GetModuleHandleA(nullptr), nullptr);
+    parent = CreateParentWindow(WS_OVERLAPPEDWINDOW, 300, 200);
     ASSERT_NE(parent, nullptr);
     app.mainWindow.window = parent;
   }

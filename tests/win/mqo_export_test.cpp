@@ -63,29 +63,10 @@ LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_hook, code, wParam, lParam);
 }
 
-LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(hwnd, message, wParam, lParam);
-}
-
-class ViewHost : public modeltest::FakeHost {
- public:
-  CTEXTURE_FACTORY* GetTextureFactory() override { return view; }
-  CVIEW_WINDOW* view = nullptr;
-};
-
 // One bone and a quad over four single-bone vertices; textures: solid blue DXT1 16x16, solid
 // red DXT3 16x16 with alpha 8 of 15, paletted 16x32 (A8R8G8B8 on the device).
 modeltest::Bytes QuadDat() {
   using namespace modeltest;
-  MeshSpec mesh;
-  const uint16_t bone0 = BoneWord(0, 0, 0);
-  mesh.singles = {SingleSpec{{-0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
-                  SingleSpec{{0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
-                  SingleSpec{{-0.5f, 0.5f, 0}, {0, 0, -1}, bone0},
-                  SingleSpec{{0.5f, 0.5f, 0}, {0, 0, -1}, bone0}};
-  mesh.commands.Texture("blue")
-      .List({{{0, 1, 2}, {0, 0, 1, 0, 0, 1}}, {{1, 3, 2}, {1, 0, 1, 1, 0, 1}}})
-      .End();
   Bytes dxt1, dxt3;
   for (int b = 0; b < 16; ++b) {
     const uint8_t block1[8] = {0x1F, 0x00, 0x1F, 0x00, 0, 0, 0, 0};
@@ -101,7 +82,7 @@ modeltest::Bytes QuadDat() {
   return Join({TextureChunk("blue", 16, 16, DXT1_WORD, dxt1),
                TextureChunk("red", 16, 16, DXT3_WORD, dxt3),
                TextureChunk("pal", 16, 32, 0, PaletteImage(16, 32)),
-               SkeletonChunk({BoneSpec{0, {0, 0, 0, 1}, {0, 0.5f, 0}}}), MeshChunk(mesh)});
+               SkeletonChunk({BoneSpec{0, {0, 0, 0, 1}, {0, 0.5f, 0}}}), MeshChunk(QuadMesh("blue"))});
 }
 
 class MqoExportWin : public ::testing::Test {
@@ -113,17 +94,10 @@ class MqoExportWin : public ::testing::Test {
     app.mainMenu = LoadMenuA(GetModuleHandleA(nullptr), "MENU");
     folder = FreshFolder("mqo");
     app.programFolder = folder;
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ParentProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KestruneMqoTestParent";
-    RegisterClassExA(&wc);
-    parent = CreateWindowExA(0, "KestruneMqoTestParent", "mqo test", WS_OVERLAPPEDWINDOW, 0, 0,
-                             400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    parent = CreateParentWindow(WS_OVERLAPPEDWINDOW, 400, 300);
     ASSERT_NE(parent, nullptr);
     ASSERT_TRUE(app.view.Create(&app, GetModuleHandleA(nullptr), parent, 0, 0, 200, 150, false));
-    host.view = &app.view;
+    host.device = &app.view;
     app.characterModel.Initialize(&host);
     host.AddDat("1", "27", QuadDat());
     Load("1", "27", 3);
@@ -181,7 +155,7 @@ class MqoExportWin : public ::testing::Test {
   }
 
   CAPP_OBJECT app;
-  ViewHost host;
+  modeltest::FakeHost host;
   HWND parent = nullptr;
   std::string folder;
 };

@@ -15,11 +15,10 @@
 #include "panel/panel_window.h"
 #include "panel/saved_sets.h"
 #include "res/resource_ids.h"
+#include "tests/win/panel_fixture.h"
 #include "tests/win/win_test_support.h"
 
 namespace {
-
-const char* const MAIN_CLASS = "KestrunePanelTestMain";
 
 std::string WindowText(HWND w) {
   char text[4096] = {};
@@ -71,60 +70,10 @@ void Pick(HWND combo, int row) {
                reinterpret_cast<LPARAM>(info.hwndList));
 }
 
-// A main-window-like parent with the application, its menu and a program folder of its own
-// without any list file; the panel is created in it for a settings window size.
-class PanelFixture : public ::testing::Test {
+// The panel in its parent (a program folder without any list file), with the panel tests'
+// helpers.
+class PanelFixture : public wintest::PanelInParent {
  protected:
-  void SetUp() override {
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = MAIN_CLASS;
-    RegisterClassExA(&wc);
-
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    folder = std::string(temp) + "kpanel_" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "List").c_str(), nullptr);
-
-    app.reset(new CAPP_OBJECT());
-    app->programFolder = folder;
-    app->mainMenu = LoadMenuA(GetModuleHandleA(nullptr), "MENU");
-    ASSERT_NE(app->mainMenu, nullptr);
-    app->characterModel.Initialize(&app->modelHost);
-  }
-
-  void TearDown() override {
-    if (app->mainWindow.window) DestroyWindow(app->mainWindow.window);
-    DestroyMenu(app->mainMenu);
-    app.reset();
-    for (const std::string& f : written) DeleteFileA(f.c_str());
-    RemoveDirectoryA((folder + "List").c_str());
-    RemoveDirectoryA(folder.c_str());
-  }
-
-  // Creates the parent at the settings size and the panel with all its controls.
-  bool Build(int32_t settingsWidth, int32_t settingsHeight, bool listWidth = false) {
-    app->windowWidth = settingsWidth;
-    app->windowHeight = settingsHeight;
-    HWND main = CreateWindowExA(0, MAIN_CLASS, "", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0,
-                                settingsWidth, settingsHeight, nullptr, nullptr,
-                                GetModuleHandleA(nullptr), nullptr);
-    if (!main) return false;
-    app->mainWindow.window = main;
-    RECT client;
-    GetClientRect(main, &client);
-    clientWidth = client.right;
-    clientHeight = client.bottom;
-    return CreatePanel(*app, GetModuleHandleA(nullptr), clientWidth, clientHeight, [&] {
-      ++listWidthReads;
-      return listWidth;
-    });
-  }
-
-  HWND Handle(int id) { return app->GetControlHandle(id); }
   bool Enabled(int id) { return app->SendControlMessage(id, WM_ENABLE, 0, 1) != 0; }
   void Click(int id) { SendMessageA(Handle(id), BM_CLICK, 0, 0); }
   void AddListFile(const std::string& name, const std::string& text) {
@@ -135,11 +84,7 @@ class PanelFixture : public ::testing::Test {
     return "The file " + folder + relative + " could not be found.";
   }
 
-  std::unique_ptr<CAPP_OBJECT> app;
-  std::string folder;
   std::vector<std::string> written;
-  int32_t clientWidth = 0, clientHeight = 0;
-  int listWidthReads = 0;
 };
 
 struct LayoutCase {

@@ -14,11 +14,11 @@
 #include "panel/panel_window.h"
 #include "panel/saved_sets.h"
 #include "res/resource_ids.h"
+#include "tests/win/panel_fixture.h"
 #include "tests/win/win_test_support.h"
 
 namespace {
 
-const char* const MAIN_CLASS = "KestruneSavedSetTestMain";
 const std::string PREFIX = std::string(SAVED_SET_HEADER) + "\r\n221\r\n";
 const std::string NO_LIST_PART = "0\\*\\*\\\r\n";  // a part list without list file
 
@@ -137,52 +137,19 @@ BoxStep ConfirmBox(int answer) {
 
 // ---------------------------------------------------------------------------------------------
 
-// The panel in a main-window-like parent, with a program folder of its own holding Head lists
-// for two races.
-class SavedSetWin : public ::testing::Test {
+// The panel in its parent, with a program folder of its own holding Head lists for two races.
+class SavedSetWin : public wintest::PanelInParent {
  protected:
   void SetUp() override {
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = MAIN_CLASS;
-    RegisterClassExA(&wc);
-
-    char temp[MAX_PATH] = {};
-    GetTempPathA(sizeof temp, temp);
-    folder = std::string(temp) + "ksets_" + std::to_string(GetCurrentProcessId()) + "\\";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    CreateDirectoryA((folder + "List").c_str(), nullptr);
+    PanelInParent::SetUp();
+    if (HasFatalFailure()) return;
     setFile = folder + SAVE_FILE_NAME;
     DeleteFileA(setFile.c_str());
     ASSERT_TRUE(WriteBytes(folder + "List\\Hume-M_Hd.lst", "27-1,Hat\r\n27-2,Cap\r\n"));
     ASSERT_TRUE(WriteBytes(folder + "List\\Elvaan-F_Hd.lst", "42-10,Helm\r\n42-11,Crown\r\n"));
-
-    app.reset(new CAPP_OBJECT());
-    app->programFolder = folder;
-    app->mainMenu = LoadMenuA(GetModuleHandleA(nullptr), "MENU");
-    app->characterModel.Initialize(&app->modelHost);
-    app->windowWidth = 1024;
-    app->windowHeight = 768;
-    HWND main = CreateWindowExA(0, MAIN_CLASS, "", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0,
-                                1024, 768, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(main, nullptr);
-    app->mainWindow.window = main;
-    RECT client;
-    GetClientRect(main, &client);
-    ASSERT_TRUE(CreatePanel(*app, GetModuleHandleA(nullptr), client.right, client.bottom,
-                            [] { return false; }));
+    ASSERT_TRUE(Build(1024, 768));
   }
 
-  void TearDown() override {
-    if (app->mainWindow.window) DestroyWindow(app->mainWindow.window);
-    if (app->mainMenu) DestroyMenu(app->mainMenu);
-    app.reset();
-    wintest::DeleteTree(folder);
-  }
-
-  HWND Handle(int id) { return app->GetControlHandle(id); }
   // The list read again alone, so the Information box holds only what the reading says.
   std::string ReadAgain() {
     app->SendControlMessage(3600, WM_ENABLE, 0, 0);
@@ -223,8 +190,6 @@ class SavedSetWin : public ::testing::Test {
               fileio::WRITE_RESULT::WRITTEN);
   }
 
-  std::unique_ptr<CAPP_OBJECT> app;
-  std::string folder;
   std::string setFile;
 };
 

@@ -15,6 +15,7 @@
 #include "image/bmp.h"
 #include "res/resource_ids.h"
 #include "tests/unit/model_fixtures.h"
+#include "tests/win/win_test_support.h"
 #include "view/view_math.h"
 #include "view/view_window.h"
 
@@ -83,8 +84,6 @@ bool AnyAround(const RgbImage& image, int x, int y, F test) {
   return false;
 }
 
-LRESULT CALLBACK ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProcA(h, m, w, l); }
-
 // One application object with the menu resource, a top-level parent window of its own and the
 // view inside it; the program folder is a fresh folder of this process.
 class ViewTest : public ::testing::Test {
@@ -97,15 +96,7 @@ class ViewTest : public ::testing::Test {
     folder = std::string(temp) + "kview" + std::to_string(GetCurrentProcessId()) + "\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     app.programFolder = folder;
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = ParentProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "KestruneViewTestParent";
-    RegisterClassExA(&wc);
-    parent = CreateWindowExA(0, "KestruneViewTestParent", "view test",
-                             WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, nullptr, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+    parent = wintest::CreateParentWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 400);
     ASSERT_NE(parent, nullptr);
   }
 
@@ -680,38 +671,22 @@ TEST_F(ViewTest, FrameResetsADeviceThatNeedsAReset) {
 
 // ---- the character model in the frame ----
 
-// The model host of the model tests, with the view as its texture factory.
-class ViewModelHost : public modeltest::FakeHost {
- public:
-  explicit ViewModelHost(CVIEW_WINDOW* v) : view(v) {}
-  CTEXTURE_FACTORY* GetTextureFactory() override { return view; }
-  CVIEW_WINDOW* view;
-};
-
 // One bone and a textured quad from -0.5 to 0.5 in x and y on z = 0, solid blue.
 modeltest::Bytes QuadDat() {
   using namespace modeltest;
-  MeshSpec mesh;
-  const uint16_t bone0 = BoneWord(0, 0, 0);
-  mesh.singles = {SingleSpec{{-0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
-                  SingleSpec{{0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
-                  SingleSpec{{-0.5f, 0.5f, 0}, {0, 0, -1}, bone0},
-                  SingleSpec{{0.5f, 0.5f, 0}, {0, 0, -1}, bone0}};
-  mesh.commands.Texture("blue")
-      .List({{{0, 1, 2}, {0, 0, 1, 0, 0, 1}}, {{1, 3, 2}, {1, 0, 1, 1, 0, 1}}})
-      .End();
   Bytes blocks;
   for (int b = 0; b < 16; ++b) {
     const uint8_t block[8] = {0x1F, 0x00, 0x00, 0x00, 0, 0, 0, 0};
     blocks.insert(blocks.end(), block, block + 8);
   }
   return Join({TextureChunk("blue", 16, 16, DXT1_WORD, blocks),
-               SkeletonChunk({BoneSpec{0, {0, 0, 0, 1}, {0, 0, 0}}}), MeshChunk(mesh)});
+               SkeletonChunk({BoneSpec{0, {0, 0, 0, 1}, {0, 0, 0}}}), MeshChunk(QuadMesh("blue"))});
 }
 
 TEST_F(ViewTest, ModelCoversTheCentreOverTheBackgroundAndDrawsGreenInWireframe) {
   CreateView(false);
-  ViewModelHost host(&app.view);
+  modeltest::FakeHost host;  // textures on the view's device
+  host.device = &app.view;
   CCHARACTER_MODEL& model = app.characterModel;
   model.Initialize(&host);
   host.AddDat("1", "1", QuadDat());

@@ -59,6 +59,20 @@ inline std::string FreshFolder(const std::string& name) {
   return folder;
 }
 
+// A top-level window of a plain class (DefWindowProcA) for a test's children: the view, the
+// panel's controls, a dialog's owner. The caller destroys it.
+inline HWND CreateParentWindow(DWORD style, int width, int height) {
+  static const char* const CLASS_NAME = "KestruneTestParent";
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = CLASS_NAME;
+  RegisterClassExA(&wc);  // fails harmlessly once the class is there
+  return CreateWindowExA(0, CLASS_NAME, "", style, 0, 0, width, height, nullptr, nullptr,
+                         wc.hInstance, nullptr);
+}
+
 // The names in a folder (ending in "\"), "." and ".." left out.
 inline std::vector<std::string> FolderNames(const std::string& folder) {
   std::vector<std::string> names;
