@@ -450,15 +450,10 @@ TEST_F(ConvertFiles, DdsTextureReplacesTheDxt3Blocks) {
 // The restore dialog, driven by a thread timer that its modal loop dispatches; commands that
 // open a message box are posted.
 
-std::string Text(HWND window) {
-  char buffer[1024] = {};
-  GetWindowTextA(window, buffer, sizeof buffer);
-  return buffer;
-}
 BOOL CALLBACK CollectStatic(HWND child, LPARAM param) {
   char className[32] = {};
   GetClassNameA(child, className, sizeof className);
-  if (lstrcmpiA(className, "Static") == 0) *reinterpret_cast<std::string*>(param) += Text(child);
+  if (lstrcmpiA(className, "Static") == 0) *reinterpret_cast<std::string*>(param) += WindowText(child);
   return TRUE;
 }
 // Waits for a message box with the caption, checks its text and answers it.
@@ -565,7 +560,7 @@ TEST_F(ConvertFiles, RestoreDialogListsOnlyRestorableBackups) {
     SendMessageA(list, LB_SETCURSEL, row, 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_BACKUP_LIST, LBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(list));
-    EXPECT_EQ(Text(GetDlgItem(dialog, IDC_BACKUP_PATH)), path);
+    EXPECT_EQ(WindowText(GetDlgItem(dialog, IDC_BACKUP_PATH)), path);
     command(IDOK);
   };
   std::unique_ptr<CHELD_FILE> holder;
@@ -579,7 +574,7 @@ TEST_F(ConvertFiles, RestoreDialogListsOnlyRestorableBackups) {
           SendMessageA(list, LB_GETTEXT, r, reinterpret_cast<LPARAM>(row));
           EXPECT_EQ(row, listed[r]);  // listing order, not sorted
         }
-        EXPECT_EQ(Text(GetDlgItem(dialog, IDC_BACKUP_PATH)), "No file is selected.");
+        EXPECT_EQ(WindowText(GetDlgItem(dialog, IDC_BACKUP_PATH)), "No file is selected.");
         // The ROM2 DAT is held by another program: the restore fails, the dialog stays.
         holder.reset(new CHELD_FILE(held));
         EXPECT_TRUE(holder->Held());

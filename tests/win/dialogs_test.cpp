@@ -35,19 +35,13 @@ Step Post(HWND& dialog, int command) {
   };
 }
 
-std::string Text(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  std::vector<char> buffer(static_cast<size_t>(length) + 1);
-  const int got = GetWindowTextA(window, buffer.data(), length + 1);
-  return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
-}
-std::string ItemText(HWND dialog, int id) { return Text(GetDlgItem(dialog, id)); }
+std::string ItemText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
 
 BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) {
   char className[32] = {};
   GetClassNameA(child, className, sizeof className);
   if (lstrcmpiA(className, "Static") == 0) {
-    const std::string text = Text(child);
+    const std::string text = WindowText(child);
     if (!text.empty()) *reinterpret_cast<std::string*>(param) += text;
   }
   return TRUE;
@@ -228,7 +222,7 @@ TEST_F(DialogFixture, DialogTemplatesOpenWithTheirControls) {
             EXPECT_EQ(lstrcmpiA(className, control.className), 0)
                 << c.resource << " " << control.id << " " << className;
             if (control.text) {
-              EXPECT_EQ(Text(item), control.text) << c.resource << control.id;
+              EXPECT_EQ(WindowText(item), control.text) << c.resource << control.id;
             }
           }
         }),
@@ -252,7 +246,7 @@ TEST_F(DialogFixture, DialogFolderTextsAreExact) {
        {WaitDialog("Final Fantasy XI Folder", dialog), Do([&] {
           HWND child = GetWindow(dialog, GW_CHILD);
           for (; child; child = GetWindow(child, GW_HWNDNEXT))
-            if (GetDlgCtrlID(child) == -1) ffxi = Text(child);
+            if (GetDlgCtrlID(child) == -1) ffxi = WindowText(child);
         }),
         Post(dialog, IDCANCEL)});
   EXPECT_EQ(ffxi,
@@ -262,7 +256,7 @@ TEST_F(DialogFixture, DialogFolderTextsAreExact) {
        {WaitDialog("Orginal DAT Path", dialog), Do([&] {
           HWND child = GetWindow(dialog, GW_CHILD);
           for (; child; child = GetWindow(child, GW_HWNDNEXT))
-            if (GetDlgCtrlID(child) == -1) original = Text(child);
+            if (GetDlgCtrlID(child) == -1) original = WindowText(child);
         }),
         Post(dialog, IDCANCEL)});
   EXPECT_EQ(original,

@@ -9,12 +9,35 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app_object.h"
 #include "panel/panel_window.h"
 #include "tests/win/win_test_support.h"
 
 namespace wintest {
+
+// The rows of a combo box's list.
+inline std::vector<std::string> ComboRows(HWND combo) {
+  std::vector<std::string> rows;
+  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    char text[512] = {};
+    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+// A pick in a list's drop-down: the selection changes and its list tells the combo box.
+inline void Pick(HWND combo, int row) {
+  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+  COMBOBOXINFO info = {};
+  info.cbSize = sizeof info;
+  GetComboBoxInfo(combo, &info);
+  SendMessageA(combo, WM_COMMAND, MAKEWPARAM(1000, LBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(info.hwndList));
+}
 
 class PanelInParent : public ::testing::Test {
  protected:

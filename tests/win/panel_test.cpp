@@ -20,11 +20,9 @@
 
 namespace {
 
-std::string WindowText(HWND w) {
-  char text[4096] = {};
-  GetWindowTextA(w, text, sizeof text);
-  return text;
-}
+using wintest::ComboRows;
+using wintest::Pick;
+using wintest::WindowText;
 
 std::string ClassOf(HWND w) {
   char name[64] = {};
@@ -40,34 +38,8 @@ RECT RectInParent(HWND w) {
   return r;
 }
 
-std::vector<std::string> ComboRows(HWND combo) {
-  std::vector<std::string> rows;
-  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    char text[512] = {};
-    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    rows.push_back(text);
-  }
-  return rows;
-}
-
 void WriteTextFile(const std::string& path, const std::string& bytes) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(f, INVALID_HANDLE_VALUE) << path;
-  DWORD done = 0;
-  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
-  CloseHandle(f);
-}
-
-// A pick in a list's drop-down: the selection changes and its list tells the combo box.
-void Pick(HWND combo, int row) {
-  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
-  COMBOBOXINFO info = {};
-  info.cbSize = sizeof info;
-  GetComboBoxInfo(combo, &info);
-  SendMessageA(combo, WM_COMMAND, MAKEWPARAM(1000, LBN_SELCHANGE),
-               reinterpret_cast<LPARAM>(info.hwndList));
+  ASSERT_TRUE(wintest::WriteFileBytes(path, bytes)) << path;
 }
 
 // The panel in its parent (a program folder without any list file), with the panel tests'

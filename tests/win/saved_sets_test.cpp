@@ -19,47 +19,15 @@
 
 namespace {
 
+using wintest::ComboRows;
+using wintest::Pick;
+using wintest::WindowText;
+using wintest::WriteFileBytes;
+
 const std::string PREFIX = std::string(SAVED_SET_HEADER) + "\r\n221\r\n";
 const std::string NO_LIST_PART = "0\\*\\*\\\r\n";  // a part list without list file
 
-std::string WindowText(HWND w) {
-  const int length = GetWindowTextLengthA(w);
-  std::vector<char> text(static_cast<size_t>(length) + 1);
-  const int got = GetWindowTextA(w, text.data(), length + 1);
-  return std::string(text.data(), got > 0 ? static_cast<size_t>(got) : 0);
-}
-
-std::vector<std::string> ComboRows(HWND combo) {
-  std::vector<std::string> rows;
-  const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    char text[512] = {};
-    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-    rows.push_back(text);
-  }
-  return rows;
-}
-
 int CurSel(HWND combo) { return static_cast<int>(SendMessageA(combo, CB_GETCURSEL, 0, 0)); }
-
-void Pick(HWND combo, int row) {
-  SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
-  COMBOBOXINFO info = {};
-  info.cbSize = sizeof info;
-  GetComboBoxInfo(combo, &info);
-  SendMessageA(combo, WM_COMMAND, MAKEWPARAM(1000, LBN_SELCHANGE),
-               reinterpret_cast<LPARAM>(info.hwndList));
-}
-
-bool WriteBytes(const std::string& path, const std::string& bytes) {
-  HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (f == INVALID_HANDLE_VALUE) return false;
-  DWORD done = 0;
-  WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
-  CloseHandle(f);
-  return done == bytes.size();
-}
 
 std::string ReadBytes(const std::string& path) {
   std::string bytes;
@@ -145,8 +113,8 @@ class SavedSetWin : public wintest::PanelInParent {
     if (HasFatalFailure()) return;
     setFile = folder + SAVE_FILE_NAME;
     DeleteFileA(setFile.c_str());
-    ASSERT_TRUE(WriteBytes(folder + "List\\Hume-M_Hd.lst", "27-1,Hat\r\n27-2,Cap\r\n"));
-    ASSERT_TRUE(WriteBytes(folder + "List\\Elvaan-F_Hd.lst", "42-10,Helm\r\n42-11,Crown\r\n"));
+    ASSERT_TRUE(WriteFileBytes(folder + "List\\Hume-M_Hd.lst", "27-1,Hat\r\n27-2,Cap\r\n"));
+    ASSERT_TRUE(WriteFileBytes(folder + "List\\Elvaan-F_Hd.lst", "42-10,Helm\r\n42-11,Crown\r\n"));
     ASSERT_TRUE(Build(1024, 768));
   }
 
@@ -283,7 +251,7 @@ TEST_F(SavedSetWin, PickingTheCurrentRowAppliesNothingAgain) {
 
 TEST_F(SavedSetWin, RefusedFileStaysAsItWasAndIsReported) {
   const std::string later = std::string(SAVED_SET_HEADER) + "\r\n222\r\n{later}\r\nEND\r\n";
-  ASSERT_TRUE(WriteBytes(setFile, later));
+  ASSERT_TRUE(WriteFileBytes(setFile, later));
   PcMode();
   EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
   EXPECT_EQ(CurSel(Handle(3600)), 0);
@@ -345,7 +313,7 @@ TEST_F(SavedSetWin, FolderNamedLikeTheFileIsKeptAndEmptyFileIsAnEmptyList) {
   ASSERT_TRUE(RemoveDirectoryA(setFile.c_str()));
 
   // A 0-byte file: no sets, nothing reported, and the next Save writes it.
-  ASSERT_TRUE(WriteBytes(setFile, ""));
+  ASSERT_TRUE(WriteFileBytes(setFile, ""));
   EXPECT_EQ(ReadAgain(), CONTROLS_HELP_TEXT);
   EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
   EXPECT_TRUE(Save("first"));
@@ -362,7 +330,7 @@ TEST_F(SavedSetWin, FullDiskKeepsTheOldFileAndTheListAsItWas) {
     app->programFolder = disk;
     setFile = disk + SAVE_FILE_NAME;
     ASSERT_TRUE(CreateDirectoryA((disk + "List").c_str(), nullptr));
-    ASSERT_TRUE(WriteBytes(disk + "List\\Hume-M_Hd.lst", "27-1,Hat\r\n27-2,Cap\r\n"));
+    ASSERT_TRUE(WriteFileBytes(disk + "List\\Hume-M_Hd.lst", "27-1,Hat\r\n27-2,Cap\r\n"));
     std::vector<std::vector<std::string>> many;
     for (int i = 0; i < 200; ++i)
       many.push_back({"set " + std::to_string(i), "27-82,Hume-M", "27-1,Hat"});

@@ -18,15 +18,9 @@
 namespace {
 
 using wintest::DeleteTree;
+using wintest::WindowText;
 
 const char* const SEPARATOR = "\r\n\r\n";
-
-std::string WindowText(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  std::vector<char> buffer(static_cast<size_t>(length) + 1);
-  const int got = GetWindowTextA(window, buffer.data(), length + 1);
-  return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
-}
 
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -73,6 +73,14 @@ inline HWND CreateParentWindow(DWORD style, int width, int height) {
                          wc.hInstance, nullptr);
 }
 
+// The whole text of a window.
+inline std::string WindowText(HWND window) {
+  const int length = GetWindowTextLengthA(window);
+  std::vector<char> buffer(static_cast<size_t>(length) + 1);
+  const int got = GetWindowTextA(window, buffer.data(), length + 1);
+  return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+}
+
 // The names in a folder (ending in "\"), "." and ".." left out.
 inline std::vector<std::string> FolderNames(const std::string& folder) {
   std::vector<std::string> names;
