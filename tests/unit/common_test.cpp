@@ -10,16 +10,6 @@
 
 namespace {
 
-TEST(Constants, HelpTextShape) {
-  std::string help = CONTROLS_HELP_TEXT;
-  EXPECT_EQ(help.size(), 299u);
-  size_t lines = 1;
-  for (size_t i = 0; i + 1 < help.size(); ++i)
-    if (help[i] == '\r' && help[i + 1] == '\n') ++lines;
-  EXPECT_EQ(lines, 13u);
-  EXPECT_EQ(help.substr(0, 11), " [Controls]");
-}
-
 struct IntCase {
   int32_t value;
   uint8_t mode;

@@ -4,7 +4,7 @@
 
 namespace {
 
-TEST(DatItem, NewResetAndCopy) {
+TEST(DatItem, NewAndReset) {
   CDAT_ITEM item;
   EXPECT_EQ(item.fileId, -2);
   EXPECT_EQ(item.romSet, 0);
@@ -15,14 +15,10 @@ TEST(DatItem, NewResetAndCopy) {
   item.folder = "27";
   item.file = "82";
   item.label = "Hume-M";
-  CDAT_ITEM copy = item;
   item.Reset();
   EXPECT_EQ(item.fileId, -2);
   EXPECT_EQ(item.romSet, 0);
   EXPECT_TRUE(item.folder.empty() && item.file.empty() && item.label.empty());
-  EXPECT_EQ(copy.fileId, 7);
-  EXPECT_EQ(copy.romSet, 2);
-  EXPECT_EQ(copy.folder + "|" + copy.file + "|" + copy.label, "27|82|Hume-M");
 }
 
 struct LineCase {

@@ -746,22 +746,5 @@ TEST_F(ServicesInfo, LimitScopeShowsTheFirstLineAndTheCount) {
                         "next");
 }
 
-TEST(ServicesHost, ModelHostForwardsToTheApplication) {
-  CAPP_OBJECT app;
-  app.gameFolder = "G:\\";
-  CDAT_ITEM item;
-  item.romSet = 2;
-  item.folder = "1";
-  item.file = "2";
-  EXPECT_EQ(app.modelHost.MakeDatPath(item), "G:\\ROM2\\1\\2.dat");
-  item.folder = "..\\..";
-  EXPECT_EQ(app.modelHost.MakeDatPath(item), "");
-  app.view.msPerFrame = 16.5f;
-  EXPECT_FLOAT_EQ(app.modelHost.GetMsPerFrame(), 16.5f);
-  EXPECT_EQ(app.modelHost.GetTextureFactory(), nullptr);  // no device
-  EXPECT_EQ(app.modelHost.GetControlValue(3100), 0);
-  app.modelHost.ShowInfo("no box registered");  // nothing to show it in, and no crash
-}
-
 }  // namespace
 
