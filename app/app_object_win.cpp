@@ -1,4 +1,4 @@
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
@@ -8,7 +8,7 @@
 
 #include "app/common.h"
 #include "app/settings.h"
-#include "app/settings_store.h"
+#include "app/settings_store_win.h"
 #include "app/window_rect.h"
 #include "mqo/convert_win.h"
 #include "panel/panel_layout.h"

@@ -7,12 +7,12 @@
 
 #include <vector>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "app/common.h"
 #include "app/dat_path.h"
 #include "app/info_text.h"
 #include "app/settings.h"
-#include "app/settings_store.h"
+#include "app/settings_store_win.h"
 #include "fileio/whole_file_win.h"
 #include "res/resource_ids.h"
 

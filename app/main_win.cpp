@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   CAPP_OBJECT app;

@@ -1,8 +1,8 @@
 #include <string>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "app/common.h"
-#include "app/wnd_object.h"
+#include "app/wnd_object_win.h"
 #include "res/resource_ids.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/settings_store.h"
+#include "app/settings_store_win.h"
 
 #include <windows.h>
 

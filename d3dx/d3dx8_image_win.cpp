@@ -1,5 +1,5 @@
 // D3DXSaveSurfaceToFileA: surfaces to uncompressed BMP files.
-#include "d3dx/d3dx8_image.h"
+#include "d3dx/d3dx8_image_win.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
 // D3DXSaveTextureToFileA, D3DXGetImageInfoFromFileA, D3DXCreateTextureFromFileA.
-#include "d3dx/d3dx8_texture.h"
-#include "d3dx/d3dx8_image.h"
+#include "d3dx/d3dx8_texture_win.h"
+#include "d3dx/d3dx8_image_win.h"
 
 #include <cstdint>
 #include <cstring>

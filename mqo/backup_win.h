@@ -10,7 +10,7 @@
 
 #include "mqo/backup.h"
 #include "mqo/convert.h"
-#include "panel/dialog_object.h"
+#include "panel/dialog_object_win.h"
 
 class CCHARACTER_MODEL;
 

@@ -7,8 +7,8 @@
 #include "model/character_model.h"
 #include "mqo/backup.h"
 #include "mqo/backup_win.h"
-#include "view/view_window.h"
-#include "d3dx/d3dx8_texture.h"
+#include "view/view_window_win.h"
+#include "d3dx/d3dx8_texture_win.h"
 #include "fileio/whole_file_win.h"
 
 namespace {

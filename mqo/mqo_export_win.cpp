@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "app/app_object.h"
-#include "d3dx/d3dx8_texture.h"
+#include "app/app_object_win.h"
+#include "d3dx/d3dx8_texture_win.h"
 #include "fileio/whole_file_win.h"
 #include "mqo/mqo_export.h"
 #include "mqo/texture_brighten.h"

@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "fileio/whole_file_win.h"
 #include "panel/list_files.h"
 #include "panel/number_display.h"
 #include "panel/panel_layout.h"
-#include "panel/panel_window.h"
+#include "panel/panel_window_win.h"
 #include "res/resource_ids.h"
 
 namespace {

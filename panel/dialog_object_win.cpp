@@ -1,4 +1,4 @@
-#include "panel/dialog_object.h"
+#include "panel/dialog_object_win.h"
 
 namespace {
 const char* const PROPERTY_NAME = "CDLG_OBJECT";

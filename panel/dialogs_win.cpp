@@ -1,11 +1,11 @@
-#include "panel/dialogs.h"
+#include "panel/dialogs_win.h"
 
 #include <commctrl.h>
 
 #include <string>
 #include <vector>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "app/common.h"
 #include "res/resource_ids.h"
 

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "panel/number_display.h"
 #include "panel/panel_layout.h"
-#include "panel/panel_window.h"
+#include "panel/panel_window_win.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "panel/panel_window.h"
+#include "panel/panel_window_win.h"
 
 #include <commctrl.h>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "app/common.h"
 #include "mqo/mqo_export_win.h"
 #include "panel/dialog_logic.h"

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "app/common.h"
 #include "fileio/whole_file_win.h"
-#include "panel/panel_window.h"
+#include "panel/panel_window_win.h"
 
 namespace {
 

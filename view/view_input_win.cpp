@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "view/input_step.h"
-#include "view/view_window.h"
+#include "view/view_window_win.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // One frame of the 3-D view.
 #include <cstring>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "res/resource_ids.h"
 #include "view/view_math.h"
-#include "view/view_window.h"
+#include "view/view_window_win.h"
 
 void CVIEW_WINDOW::RenderFrame() {
   // A lost device draws nothing until it can be reset; the frame is tried again next time.

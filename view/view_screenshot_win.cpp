@@ -1,12 +1,12 @@
 // F11 screenshots: the clipboard, a BMP file or a JPG file under "ScreenShot\".
 #include <string>
 
-#include "app/app_object.h"
-#include "d3dx/d3dx8_image.h"
+#include "app/app_object_win.h"
+#include "d3dx/d3dx8_image_win.h"
 #include "imgctl/imgctl_win.h"
 #include "res/resource_ids.h"
 #include "view/view_math.h"
-#include "view/view_window.h"
+#include "view/view_window_win.h"
 
 namespace {
 

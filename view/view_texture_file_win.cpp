@@ -1,5 +1,5 @@
-#include "view/view_window.h"
-#include "d3dx/d3dx8_texture.h"
+#include "view/view_window_win.h"
+#include "d3dx/d3dx8_texture_win.h"
 
 HRESULT CVIEW_WINDOW::CreateTextureFromFile(const char* path, IDirect3DTexture8** texture) {
   if (texture != nullptr) *texture = nullptr;

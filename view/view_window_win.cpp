@@ -1,10 +1,10 @@
 // The view window, its DirectX set-up, the one-time render state and the small operations that
 // the rest of the program calls.
-#include "view/view_window.h"
+#include "view/view_window_win.h"
 
 #include <cstring>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "res/resource_ids.h"
 #include "view/input_step.h"
 #include "view/view_math.h"

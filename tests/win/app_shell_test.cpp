@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "app/app_object.h"
-#include "app/wnd_object.h"
+#include "app/app_object_win.h"
+#include "app/wnd_object_win.h"
 #include "res/resource_ids.h"
 
 namespace {

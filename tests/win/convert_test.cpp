@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "app/common.h"
 #include "app/dat_path.h"
-#include "d3dx/d3dx8_texture.h"
+#include "d3dx/d3dx8_texture_win.h"
 #include "fileio/whole_file_win.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"

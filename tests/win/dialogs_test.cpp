@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "panel/dialog_logic.h"
-#include "panel/dialogs.h"
+#include "panel/dialogs_win.h"
 #include "res/resource_ids.h"
 #include "tests/win/win_test_support.h"
 

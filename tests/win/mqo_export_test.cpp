@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_object.h"
-#include "d3dx/d3dx8_texture.h"
+#include "app/app_object_win.h"
+#include "d3dx/d3dx8_texture_win.h"
 #include "fileio/whole_file_win.h"
 #include "image/bmp.h"
 #include "image/byte_order.h"

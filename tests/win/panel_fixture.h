@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_object.h"
-#include "panel/panel_window.h"
+#include "app/app_object_win.h"
+#include "panel/panel_window_win.h"
 #include "tests/win/win_test_support.h"
 
 namespace wintest {

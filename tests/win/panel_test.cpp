@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "app/common.h"
 #include "fileio/whole_file_win.h"
 #include "panel/panel_layout.h"
-#include "panel/panel_window.h"
+#include "panel/panel_window_win.h"
 #include "panel/saved_sets.h"
 #include "res/resource_ids.h"
 #include "tests/win/panel_fixture.h"

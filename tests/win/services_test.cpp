@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/app_object.h"
+#include "app/app_object_win.h"
 #include "app/app_services.h"
 #include "app/common.h"
 #include "app/info_text.h"
-#include "app/wnd_object.h"
+#include "app/wnd_object_win.h"
 #include "tests/win/win_test_support.h"
 
 namespace {

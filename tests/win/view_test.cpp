@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_object.h"
-#include "d3dx/d3dx8_image.h"
+#include "app/app_object_win.h"
+#include "d3dx/d3dx8_image_win.h"
 #include "image/bmp.h"
 #include "res/resource_ids.h"
 #include "tests/unit/model_fixtures.h"
 #include "tests/win/win_test_support.h"
 #include "view/view_math.h"
-#include "view/view_window.h"
+#include "view/view_window_win.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "panel/dialog_logic.h"
-#include "panel/dialog_object.h"
+#include "panel/dialog_object_win.h"
 
 // Window size for the next start: the application's window width and height.
 class CDLG_WNDSIZE : public CDLG_OBJECT {

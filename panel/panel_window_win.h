@@ -10,7 +10,7 @@
 
 #include "app/app_services.h"
 #include "app/window_rect.h"
-#include "app/wnd_object.h"
+#include "app/wnd_object_win.h"
 #include "model/dat_item.h"
 #include "panel/list_rows.h"
 #include "panel/motion_rows.h"

@@ -9,13 +9,13 @@
 #include "app/app_services.h"  // Services
 #include "app/info_text.h"
 #include "app/pacing.h"
-#include "app/wnd_object.h"
-#include "panel/panel_window.h"  // Panel
-#include "panel/dialogs.h"  // Dialogs
+#include "app/wnd_object_win.h"
+#include "panel/panel_window_win.h"  // Panel
+#include "panel/dialogs_win.h"  // Dialogs
 #include "model/character_model.h"
 #include "model/file_table.h"
 #include "mqo/backup_win.h"  // Dialogs: restore from backup
-#include "view/view_window.h"
+#include "view/view_window_win.h"
 
 class CAPP_OBJECT;
 

@@ -7,7 +7,7 @@
 #include <windows.h>
 #include <d3d8.h>
 
-#include "d3dx/d3dx8_image.h"  // D3DXIMAGE_FILEFORMAT
+#include "d3dx/d3dx8_image_win.h"  // D3DXIMAGE_FILEFORMAT
 
 #ifndef D3DXIMAGE_INFO_DEFINED
 #define D3DXIMAGE_INFO_DEFINED
