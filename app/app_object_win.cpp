@@ -81,8 +81,8 @@ bool CAPP_OBJECT::Initialize(HINSTANCE instance, int showCommand) {
   ReadInputModeSetting(store, settings);
   const bool noDirectInput = settings.menuChecked[MENU_FLAG_NOT_USE_DIRECTINPUT];
   if (noDirectInput) CheckMenuItem(mainMenu, IDM_NO_DIRECTINPUT, MF_BYCOMMAND | MF_CHECKED);
-  if (!view.Create(this, instance, mainWindow.window, 0, 0, clientWidth - panelWidth,
-                   clientHeight, !noDirectInput))
+  if (!view.Create(this, instance, mainWindow.window, 0, 0, clientWidth - panelWidth, clientHeight,
+                   !noDirectInput))
     return false;
 
   // The panel reads ListWidth in the middle of its layout and checks its menu item.
@@ -203,7 +203,8 @@ void CAPP_OBJECT::SaveSettings() {
   settings.npcMode = SendMessageA(npcRadio.window, BM_GETCHECK, 0, 0) == BST_CHECKED;
   settings.npcRow = raceList.GetCurrentIndex(0);
   settings.pcRow = raceList.GetCurrentIndex(1);
-  for (size_t i = 0; i < PART_ROW_COUNT; ++i) settings.partRows[i] = partLists[i].GetCurrentIndex(0);
+  for (size_t i = 0; i < PART_ROW_COUNT; ++i)
+    settings.partRows[i] = partLists[i].GetCurrentIndex(0);
   settings.motionSpeed = static_cast<int32_t>(SendMessageA(speedSlider.window, TBM_GETPOS, 0, 0));
   const uint8_t* speeds = view.GetSpeeds();
   for (size_t i = 0; i < SPEED_COUNT; ++i) settings.speeds[i] = speeds[i];

@@ -11,7 +11,7 @@
 #include "app/pacing.h"
 #include "app/wnd_object_win.h"
 #include "panel/panel_window_win.h"  // Panel
-#include "panel/dialogs_win.h"  // Dialogs
+#include "panel/dialogs_win.h"       // Dialogs
 #include "model/character_model.h"
 #include "model/file_table.h"
 #include "mqo/backup_win.h"  // Dialogs: restore from backup

@@ -58,8 +58,7 @@ class CAPP_MODEL_HOST : public CMODEL_HOST {
  public:
   explicit CAPP_MODEL_HOST(CAPP_OBJECT* application) : app(application) {}
 
-  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
-                     uint32_t& size) override;
+  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size) override;
   std::string MakeDatPath(const CDAT_ITEM& item) override;
   bool ResolveItemFile(CDAT_ITEM& item) override;
   void ResolveItemFileId(CDAT_ITEM& item) override;

@@ -84,8 +84,7 @@ int CAPP_OBJECT::GetControlValue(int controlId) {
   return 0;
 }
 
-LRESULT CAPP_OBJECT::SendControlMessage(int controlId, UINT message, WPARAM wParam,
-                                        LPARAM lParam) {
+LRESULT CAPP_OBJECT::SendControlMessage(int controlId, UINT message, WPARAM wParam, LPARAM lParam) {
   const HWND window = GetControlHandle(controlId);
   if (!window) return 0;
   if (message != WM_ENABLE) return SendMessageA(window, message, wParam, lParam);
@@ -255,8 +254,7 @@ bool CAPP_OBJECT::SaveEquipmentSet() {
   if (setNameDialog.ShowDialog(this, mainWindow.window, DLG_SETITEMNAME) != 1) return false;
   CEQUIP_SET set;
   // Up to the first zero within the buffer.
-  set.name =
-      std::string(setNameDialog.nameBuffer, sizeof setNameDialog.nameBuffer).c_str();
+  set.name = std::string(setNameDialog.nameBuffer, sizeof setNameDialog.nameBuffer).c_str();
   if (set.name.empty()) set.name = UNNAMED_SET_NAME;
   CollectEquipmentItems(set.items);
   return sets->AddSet(set);

@@ -16,19 +16,10 @@ char* DigitsBefore(char* end, uint64_t v) {
   return end;
 }
 
-const uint64_t POWERS_OF_TEN[] = {1ull,
-                                  10ull,
-                                  100ull,
-                                  1000ull,
-                                  10000ull,
-                                  100000ull,
-                                  1000000ull,
-                                  10000000ull,
-                                  100000000ull,
-                                  1000000000ull,
-                                  10000000000ull,
-                                  100000000000ull,
-                                  1000000000000ull};
+const uint64_t POWERS_OF_TEN[] = {
+    1ull,           10ull,           100ull,          1000ull,      10000ull,
+    100000ull,      1000000ull,      10000000ull,     100000000ull, 1000000000ull,
+    10000000000ull, 100000000000ull, 1000000000000ull};
 const unsigned FAST_DECIMALS = 12;  // a 24-bit mantissa times 10^12 stays below 2^64
 
 // value x 10^decimals rounded to the nearest integer, ties to even, when that and every step
@@ -89,7 +80,7 @@ size_t FormatInt(int32_t value, uint8_t mode, char* out) {
   char digits[INT_TEXT_CAPACITY];
   char* const end = digits + sizeof digits;
   const bool negative = mode != 3 && value < 0;
-  const uint64_t magnitude = mode == 3 ? static_cast<uint32_t>(value)
+  const uint64_t magnitude = mode == 3  ? static_cast<uint32_t>(value)
                              : negative ? 0ull - static_cast<uint64_t>(static_cast<int64_t>(value))
                                         : static_cast<uint64_t>(value);
   char* first = DigitsBefore(end, magnitude);
@@ -295,8 +286,8 @@ bool ParseNumber(const char* text, void* out) {
     }
   }
   if (point) {
-    const float result = static_cast<float>(
-        (static_cast<double>(integer) + static_cast<double>(fraction)) * sign);
+    const float result =
+        static_cast<float>((static_cast<double>(integer) + static_cast<double>(fraction)) * sign);
     std::memcpy(out, &result, 4);
   } else {
     const int32_t result = static_cast<int32_t>(sign < 0 ? 0u - integer : integer);

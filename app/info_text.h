@@ -64,6 +64,7 @@ float MotionSpeedFactor(int position);
 std::string MotionSpeedLabel(int position);
 
 // Equipment-set actions.
-static const char* const DELETE_SET_QUESTION = "Are you sure you want to delete this equipment set?";
+static const char* const DELETE_SET_QUESTION =
+    "Are you sure you want to delete this equipment set?";
 static const char* const DELETE_SET_CAPTION = "Confirm";
 static const char* const UNNAMED_SET_NAME = "noname";

@@ -25,7 +25,8 @@ bool CMAIN_WINDOW::Create(CAPP_OBJECT* app, HINSTANCE instance, int showCommand,
   wc.lpszClassName = MAIN_CLASS_NAME;
   if (!RegisterClassExA(&wc)) return false;
 
-  const std::string title = std::string(BUILD_TAG) + " version " + FloatToString(PROGRAM_VERSION, 2);
+  const std::string title =
+      std::string(BUILD_TAG) + " version " + FloatToString(PROGRAM_VERSION, 2);
 
   HWND desktop = GetDesktopWindow();
   if (!desktop) return false;
@@ -78,8 +79,8 @@ void CMAIN_WINDOW::OnCommand(UINT id) {
       SendMessageA(window, WM_CLOSE, 0, 0);
       break;
     case IDM_VERSION: {
-      const std::string text = std::string("Kestrune\n") + BUILD_TAG + "\nVersion : " +
-                               FloatToString(PROGRAM_VERSION, 2);
+      const std::string text = std::string("Kestrune\n") + BUILD_TAG +
+                               "\nVersion : " + FloatToString(PROGRAM_VERSION, 2);
       MessageBoxA(window, text.c_str(), "Version Info", MB_ICONINFORMATION);
       break;
     }

@@ -13,11 +13,11 @@ struct CFRAME_PACER {
 };
 
 struct CFRAME_RATE {
-  uint8_t rate;             // frames per second, 1..120
-  uint16_t period;          // thirds of a millisecond per frame
+  uint8_t rate;     // frames per second, 1..120
+  uint16_t period;  // thirds of a millisecond per frame
   float msPerFrame;
   float secondsPerFrame;
-  int radioCommand;         // fps menu item to mark, or 0 to leave the marks alone
+  int radioCommand;  // fps menu item to mark, or 0 to leave the marks alone
 };
 
 CFRAME_RATE ComputeFrameRate(uint8_t requested);

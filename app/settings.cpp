@@ -107,15 +107,16 @@ const int MQO_SIZE_RADIO_COMMANDS[3] = {IDM_MQO_LARGE, IDM_MQO_MEDIUM, IDM_MQO_S
 
 const char* const PART_ROW_KEYS[PART_ROW_COUNT] = {"Face", "Head",    "Body",    "Hand", "Leg",
                                                    "Foot", "RWeapon", "LWeapon", "Range"};
-const char* const SPEED_KEYS[SPEED_COUNT] = {"MouseRollSpd", "MouseMoveSpd", "MouseZoomSpd",
-                                             "MouseLightSpd", "KeyRollSpd",  "KeyMoveSpd",
-                                             "KeyZoomSpd",   "KeyLightSpd"};
+const char* const SPEED_KEYS[SPEED_COUNT] = {"MouseRollSpd",  "MouseMoveSpd", "MouseZoomSpd",
+                                             "MouseLightSpd", "KeyRollSpd",   "KeyMoveSpd",
+                                             "KeyZoomSpd",    "KeyLightSpd"};
 const char* const LIGHT_KEYS[LIGHT_COMPONENT_COUNT] = {
     "LightDiffuseR",  "LightDiffuseG",  "LightDiffuseB",  "LightDiffuseA",
     "LightAmbientR",  "LightAmbientG",  "LightAmbientB",  "LightAmbientA",
     "LightSpecularR", "LightSpecularG", "LightSpecularB", "LightSpecularA"};
 
-static const int32_t LIGHT_DEFAULTS[LIGHT_COMPONENT_COUNT] = {8, 8, 8, 8, 5, 5, 5, 5, 20, 20, 20, 20};
+static const int32_t LIGHT_DEFAULTS[LIGHT_COMPONENT_COUNT] = {8, 8, 8,  8,  5,  5,
+                                                              5, 5, 20, 20, 20, 20};
 
 int32_t ProfileTextToInt(const std::string& text, int32_t defaultValue) {
   if (text.empty()) return defaultValue;
@@ -284,7 +285,8 @@ void ReadFolderSettings(CSETTINGS_STORE& store, CSETTINGS_STATE& state,
 
 void ReadInputModeSetting(CSETTINGS_STORE& store, CSETTINGS_STATE& state) {
   const CSETTINGS_MENU_FLAG& f = SETTINGS_MENU_FLAGS[MENU_FLAG_NOT_USE_DIRECTINPUT];
-  state.menuChecked[MENU_FLAG_NOT_USE_DIRECTINPUT] = ReadInt(store, MENU, f.key, f.defaultValue) != 0;
+  state.menuChecked[MENU_FLAG_NOT_USE_DIRECTINPUT] =
+      ReadInt(store, MENU, f.key, f.defaultValue) != 0;
 }
 
 void ReadListWidthSetting(CSETTINGS_STORE& store, CSETTINGS_STATE& state) {
@@ -298,8 +300,8 @@ void ReadRemainingSettings(CSETTINGS_STORE& store, CSETTINGS_STATE& state) {
   if (rate < 1) rate = 1;
   if (rate > 120) rate = 120;
   state.frameRate = rate;
-  state.screenColor =
-      static_cast<uint32_t>(ReadInt(store, GENERAL, "ScreenColor", static_cast<int32_t>(0xFFC0C080u)));
+  state.screenColor = static_cast<uint32_t>(
+      ReadInt(store, GENERAL, "ScreenColor", static_cast<int32_t>(0xFFC0C080u)));
   for (int i = 0; i < 16; ++i) {
     const std::string key = "CustomColor" + IntToString(i, 0);
     state.customColors[i] = static_cast<uint32_t>(ReadInt(store, GENERAL, key.c_str(), 0));
@@ -328,7 +330,8 @@ void ReadRemainingSettings(CSETTINGS_STORE& store, CSETTINGS_STATE& state) {
   for (size_t i = 0; i < SPEED_COUNT; ++i)
     state.speeds[i] = static_cast<uint8_t>(ReadInt(store, CONFIG, SPEED_KEYS[i], 10));
   for (size_t i = 0; i < LIGHT_COMPONENT_COUNT; ++i)
-    state.lightColors[i] = LightComponentFromSetting(ReadInt(store, CONFIG, LIGHT_KEYS[i], LIGHT_DEFAULTS[i]));
+    state.lightColors[i] =
+        LightComponentFromSetting(ReadInt(store, CONFIG, LIGHT_KEYS[i], LIGHT_DEFAULTS[i]));
 }
 
 void ReadSettings(CSETTINGS_STORE& store, CSETTINGS_STATE& state,
@@ -369,7 +372,8 @@ void WriteSettingsOnExit(CSETTINGS_STORE& store, const CSETTINGS_STATE& state) {
   WriteInt(store, CONTROL, "NPC", state.npcMode ? 1 : 0);
   WriteInt(store, CONTROL, "Character", state.npcRow);
   WriteInt(store, CONTROL, "Character2", state.pcRow);
-  for (size_t i = 0; i < PART_ROW_COUNT; ++i) WriteInt(store, CONTROL, PART_ROW_KEYS[i], state.partRows[i]);
+  for (size_t i = 0; i < PART_ROW_COUNT; ++i)
+    WriteInt(store, CONTROL, PART_ROW_KEYS[i], state.partRows[i]);
   WriteInt(store, CONTROL, "MotionSpeed", state.motionSpeed);
 
   for (size_t i = 0; i < SPEED_COUNT; ++i) WriteInt(store, CONFIG, SPEED_KEYS[i], state.speeds[i]);

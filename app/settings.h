@@ -100,28 +100,28 @@ static const int32_t WINDOW_POS_SIZE_CHANGED = -5000;
 // the shell fills it from the program before the shutdown write.
 struct CSETTINGS_STATE {
   // GENERAL
-  int32_t version = 0;                       // read and not used
-  int32_t windowX = WINDOW_POS_UNSET;        // outer left edge: as read; at shutdown the
-  int32_t windowY = WINDOW_POS_UNSET;        // restored (not minimised) position
-  int32_t windowWidth = 1024;                // the application's window size
+  int32_t version = 0;                 // read and not used
+  int32_t windowX = WINDOW_POS_UNSET;  // outer left edge: as read; at shutdown the
+  int32_t windowY = WINDOW_POS_UNSET;  // restored (not minimised) position
+  int32_t windowWidth = 1024;          // the application's window size
   int32_t windowHeight = 768;
   std::string gameFolder;
-  bool gameFolderSearched = false;           // the registry search ran at start-up
+  bool gameFolderSearched = false;  // the registry search ran at start-up
   std::string originalDatFolder;
-  uint8_t frameRate = 30;                    // within 1..120, as the frame-rate setter keeps it
-  uint32_t screenColor = 0xFFC0C080u;        // 0xAARRGGBB
-  uint32_t customColors[16] = {};            // 0x00BBGGRR
+  uint8_t frameRate = 30;              // within 1..120, as the frame-rate setter keeps it
+  uint32_t screenColor = 0xFFC0C080u;  // 0xAARRGGBB
+  uint32_t customColors[16] = {};      // 0x00BBGGRR
   // MENU
   bool menuChecked[MENU_FLAG_COUNT] = {true, false, false, false, false, false, true, false};
   bool screenshotChecked[3] = {false, false, true};  // clipboard, BMP, JPG
   uint8_t jpegQuality = 85;
-  bool mqoSizeChecked[3] = {false, true, false};     // large, medium, small
+  bool mqoSizeChecked[3] = {false, true, false};  // large, medium, small
   // CONTROL
   bool npcMode = true;
-  int32_t npcRow = 17;                       // race/NPC list row in NPC mode ("Character")
-  int32_t pcRow = 1;                         // race/NPC list row in PC mode ("Character2")
+  int32_t npcRow = 17;  // race/NPC list row in NPC mode ("Character")
+  int32_t pcRow = 1;    // race/NPC list row in PC mode ("Character2")
   int32_t partRows[PART_ROW_COUNT] = {};
-  int32_t motionSpeed = 5;                   // slider position 0..10
+  int32_t motionSpeed = 5;  // slider position 0..10
   // CONFIG
   uint8_t speeds[SPEED_COUNT] = {10, 10, 10, 10, 10, 10, 10, 10};
   float lightColors[LIGHT_COMPONENT_COUNT] = {0.8f, 0.8f, 0.8f, 0.8f, 0.5f, 0.5f,

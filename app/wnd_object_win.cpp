@@ -31,8 +31,8 @@ bool CWND_OBJECT::Create(const char* className, const char* title, DWORD style, 
     SetPropA(window, PROPERTY_NAME, this);
     LONG_PTR current = GetWindowLongPtrA(window, GWLP_WNDPROC);
     if (current != reinterpret_cast<LONG_PTR>(&CommonWindowProc)) {
-      LONG_PTR old = SetWindowLongPtrA(window, GWLP_WNDPROC,
-                                       reinterpret_cast<LONG_PTR>(&CommonWindowProc));
+      LONG_PTR old =
+          SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CommonWindowProc));
       // Never keep the common procedure as the previous one: CallWindowProcA would recurse.
       if (old != reinterpret_cast<LONG_PTR>(&CommonWindowProc))
         previousProc = reinterpret_cast<WNDPROC>(old);

@@ -72,7 +72,8 @@ class CREADABLE_SURFACE {
     hr = source->GetDevice(&device);
     if (FAILED(hr) || device == nullptr) return FAILED(hr) ? hr : D3DERR_INVALIDCALL;
     hr = device->CreateImageSurface(desc.Width, desc.Height, desc.Format, &copy_);
-    if (SUCCEEDED(hr) && copy_ != nullptr) hr = device->CopyRects(source, nullptr, 0, copy_, nullptr);
+    if (SUCCEEDED(hr) && copy_ != nullptr)
+      hr = device->CopyRects(source, nullptr, 0, copy_, nullptr);
     device->Release();
     if (FAILED(hr) || copy_ == nullptr) return FAILED(hr) ? hr : D3DERR_INVALIDCALL;
     hr = copy_->LockRect(&bits_, &rect, D3DLOCK_READONLY);

@@ -109,9 +109,9 @@ HRESULT WINAPI D3DXCreateTextureFromFileA(IDirect3DDevice8* pDevice, LPCSTR pSrc
   DDS_INFO dds;
   if (!ParseDdsHeader(bytes.data(), bytes.size(), dds)) return D3DXERR_INVALIDDATA;
   IDirect3DTexture8* texture = nullptr;
-  HRESULT hr = pDevice->CreateTexture(dds.width, dds.height, dds.mipLevels, 0,
-                                      static_cast<D3DFORMAT>(dds.format), D3DPOOL_MANAGED,
-                                      &texture);
+  HRESULT hr =
+      pDevice->CreateTexture(dds.width, dds.height, dds.mipLevels, 0,
+                             static_cast<D3DFORMAT>(dds.format), D3DPOOL_MANAGED, &texture);
   if (FAILED(hr)) return hr;
   if (texture == nullptr) return E_FAIL;
   size_t offset = dds.dataOffset;

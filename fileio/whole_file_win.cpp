@@ -14,8 +14,7 @@ const DWORD IO_CHUNK = 1u << 20;
 
 bool IsMissing(DWORD error) {
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
-         error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME ||
-         error == ERROR_INVALID_DRIVE;
+         error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME || error == ERROR_INVALID_DRIVE;
 }
 
 bool IsDiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
@@ -125,8 +124,8 @@ bool HoldsExactly(const std::string& path, const uint8_t* data, size_t size) {
   uint8_t buffer[64 * 1024];
   for (size_t done = 0; same && done < size;) {
     const size_t left = size - done;
-    const DWORD chunk = left > sizeof buffer ? static_cast<DWORD>(sizeof buffer)
-                                             : static_cast<DWORD>(left);
+    const DWORD chunk =
+        left > sizeof buffer ? static_cast<DWORD>(sizeof buffer) : static_cast<DWORD>(left);
     DWORD got = 0;
     same = ReadFile(file, buffer, chunk, &got, nullptr) && got == chunk &&
            std::memcmp(buffer, data + done, chunk) == 0;
@@ -138,8 +137,7 @@ bool HoldsExactly(const std::string& path, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-READ_RESULT ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
-                          uint64_t maxSize) {
+READ_RESULT ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t maxSize) {
   return ReadInto(path, bytes, maxSize);
 }
 

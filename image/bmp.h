@@ -9,9 +9,9 @@
 
 // An 8-bit RGB picture, rows from top to bottom, 3 bytes per pixel.
 struct RgbImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
 };
 
 // Largest picture accepted, in pixels (both for reading and encoding).
@@ -24,13 +24,13 @@ const uint32_t BMP_HEADER_SIZE = 54;
 
 // The fields of a bitmap's file header and information header, as stored.
 struct BMP_HEADER {
-    uint32_t pixelOffset = 0;  // of the first pixel row, from the start of the file
-    uint32_t infoSize = 0;     // at least 40
-    int32_t width = 0;
-    int32_t height = 0;  // negative: rows from the top down
-    uint16_t planes = 0;
-    uint16_t bitCount = 0;
-    uint32_t compression = 0;  // 0 uncompressed, 3 bit fields
+  uint32_t pixelOffset = 0;  // of the first pixel row, from the start of the file
+  uint32_t infoSize = 0;     // at least 40
+  int32_t width = 0;
+  int32_t height = 0;  // negative: rows from the top down
+  uint16_t planes = 0;
+  uint16_t bitCount = 0;
+  uint32_t compression = 0;  // 0 uncompressed, 3 bit fields
 };
 
 // Reads the headers of a bitmap file held in memory: at least 54 bytes, "BM" and an information
@@ -49,8 +49,8 @@ uint32_t BmpRowBytes(int32_t width, uint32_t bitCount);
 
 // The optional fields of a written information header.
 struct BMP_HEADER_FIELDS {
-    bool imageSize = false;       // the bytes of the pixel rows; 0 when false
-    uint32_t pixelsPerMetre = 0;  // both resolutions
+  bool imageSize = false;       // the bytes of the pixel rows; 0 when false
+  uint32_t pixelsPerMetre = 0;  // both resolutions
 };
 
 // The 54 header bytes of an uncompressed bottom-up bitmap of `bitCount` (24 or 32) bits per

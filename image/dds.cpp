@@ -40,7 +40,8 @@ std::vector<uint8_t> BuildDdsHeader(uint32_t width, uint32_t height, uint32_t fo
   const bool block = IsBlockFormat(format);
   WriteU32LE(&h[4], 124);
   WriteU32LE(&h[8], DDSD_CAPS | DDSD_HEIGHT | DDSD_WIDTH | DDSD_PIXELFORMAT |
-                   (block ? DDSD_LINEARSIZE : DDSD_PITCH) | (levels > 1 ? DDSD_MIPMAPCOUNT : 0));
+                        (block ? DDSD_LINEARSIZE : DDSD_PITCH) |
+                        (levels > 1 ? DDSD_MIPMAPCOUNT : 0));
   WriteU32LE(&h[12], height);
   WriteU32LE(&h[16], width);
   WriteU32LE(&h[20],

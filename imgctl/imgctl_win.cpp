@@ -8,7 +8,7 @@
 #include "imgctl/jpeg_encoder.h"
 
 struct ImgImage {
-    RgbImage image;
+  RgbImage image;
 };
 
 namespace {
@@ -22,43 +22,41 @@ const size_t kMaxBmpFileSize = static_cast<size_t>(kMaxImagePixels) * 4 + (1u <<
 }  // namespace
 
 ImgHandle ImgLoadBmpFile(const char* path) {
-    g_lastCallFailed = true;
-    if (!path) return nullptr;
-    try {
-        std::vector<uint8_t> data;
-        if (fileio::ReadWholeFile(path, data, kMaxBmpFileSize) != fileio::READ_RESULT::READ)
-            return nullptr;
-        ImgImage* img = new ImgImage;
-        if (!ReadBmpFromMemory(data.data(), data.size(), &img->image)) {
-            delete img;
-            return nullptr;
-        }
-        g_lastCallFailed = false;
-        return img;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
+  g_lastCallFailed = true;
+  if (!path) return nullptr;
+  try {
+    std::vector<uint8_t> data;
+    if (fileio::ReadWholeFile(path, data, kMaxBmpFileSize) != fileio::READ_RESULT::READ)
+      return nullptr;
+    ImgImage* img = new ImgImage;
+    if (!ReadBmpFromMemory(data.data(), data.size(), &img->image)) {
+      delete img;
+      return nullptr;
     }
+    g_lastCallFailed = false;
+    return img;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 int ImgSaveJpegFile(const char* path, ImgHandle image, uint32_t quality, uint32_t /*reserved*/) {
-    g_lastCallFailed = true;
-    if (!path || !image) return 0;
-    try {
-        std::vector<uint8_t> jpeg;
-        if (!EncodeJpeg(image->image, quality, &jpeg)) return 0;
-        if (fileio::WriteWholeFile(path, jpeg) != fileio::WRITE_RESULT::WRITTEN) return 0;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    g_lastCallFailed = false;
-    return 1;
+  g_lastCallFailed = true;
+  if (!path || !image) return 0;
+  try {
+    std::vector<uint8_t> jpeg;
+    if (!EncodeJpeg(image->image, quality, &jpeg)) return 0;
+    if (fileio::WriteWholeFile(path, jpeg) != fileio::WRITE_RESULT::WRITTEN) return 0;
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  g_lastCallFailed = false;
+  return 1;
 }
 
-int ImgLastCallFailed() {
-    return g_lastCallFailed ? 1 : 0;
-}
+int ImgLastCallFailed() { return g_lastCallFailed ? 1 : 0; }
 
 void ImgFree(ImgHandle image) {
-    delete image;
-    g_lastCallFailed = false;
+  delete image;
+  g_lastCallFailed = false;
 }

@@ -14,8 +14,7 @@ class CDEVICE_DRAW_TARGET : public CMODEL_DRAW_TARGET {
   }
   void SetTexture(IDirect3DTexture8* texture) override { device_->SetTexture(0, texture); }
   void DrawTriangleList(const CRENDER_VERTEX* vertices, uint32_t triangleCount) override {
-    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, triangleCount, vertices,
-                             sizeof(CRENDER_VERTEX));
+    device_->DrawPrimitiveUP(D3DPT_TRIANGLELIST, triangleCount, vertices, sizeof(CRENDER_VERTEX));
   }
 
  private:

@@ -76,4 +76,3 @@ void CCHARACTER_MODEL::SetNoMotion() {
   tracksPerFrame = 0;
   motionSpeed = 0.0f;
 }
-

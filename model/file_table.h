@@ -15,8 +15,8 @@ class CFILE_TABLE {
  public:
   // Reads a whole file (path, bytes out, size out) and reports a failure itself; the
   // application passes its whole-file reader here.
-  using Reader = std::function<bool(const std::string& path, std::vector<uint8_t>& bytes,
-                                    uint32_t& size)>;
+  using Reader =
+      std::function<bool(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size)>;
 
   // Load results.
   static constexpr uint8_t LOAD_FAILED = 0;
@@ -44,8 +44,7 @@ class CFILE_TABLE {
   // Replaces the content from table bytes already in memory; a null pointer stands for a file
   // that could not be read. Entries past the end of a shorter file count as ids without a file.
   uint8_t LoadFromMemory(const std::vector<uint8_t>* vtable, const std::vector<uint8_t>* ftable,
-                         const std::vector<uint8_t>* vtable2,
-                         const std::vector<uint8_t>* ftable2);
+                         const std::vector<uint8_t>* vtable2, const std::vector<uint8_t>* ftable2);
 
   // Lowest id whose ROM set and packed folder/file (low 9 and 7 bits) match; -1 when none.
   int32_t FindFileId(uint8_t romSet, int32_t folder, int32_t file) const;

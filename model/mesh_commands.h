@@ -19,9 +19,9 @@ inline bool IsTextureCommand(uint16_t code) { return (code & 0x80F0) == 0x8000; 
 
 struct CMESH_COMMAND {
   uint16_t code = 0;
-  uint32_t count = 0;     // the head's second word
-  uint64_t position = 0;  // chunk offset of the head
-  uint64_t bodySize = 0;  // bytes after the 4-byte head, up to the next head
+  uint32_t count = 0;             // the head's second word
+  uint64_t position = 0;          // chunk offset of the head
+  uint64_t bodySize = 0;          // bytes after the 4-byte head, up to the next head
   const uint8_t* head = nullptr;  // chunk start + position
 };
 

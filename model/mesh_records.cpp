@@ -227,7 +227,8 @@ void ReadMeshParts(const CDAT_CHUNK& chunk, const CMESH_HEADER& header,
     if (IsMaterialCommand(command.code)) {
       std::memcpy(material, c + 2, 44);
     } else if (IsTextureCommand(command.code)) {
-      const size_t limit = textures.size() < MAX_SLOT_TEXTURES ? textures.size() : MAX_SLOT_TEXTURES;
+      const size_t limit =
+          textures.size() < MAX_SLOT_TEXTURES ? textures.size() : MAX_SLOT_TEXTURES;
       for (size_t t = 0; t < limit; ++t) {
         if (std::memcmp(textures[t].name, c + 2, 16) == 0) {
           textureIndex = static_cast<uint8_t>(t);

@@ -105,8 +105,9 @@ inline uint64_t TriangleUvAt(uint32_t triangle, int corner) {
   return 4u + TRIANGLE_RECORD_SIZE * static_cast<uint64_t>(triangle) + 6u + 8u * corner;
 }
 inline uint64_t StripIndexAt(uint32_t vertex) {
-  return vertex < 3 ? 4u + 2u * vertex
-                    : 4u + TRIANGLE_RECORD_SIZE + STRIP_RECORD_SIZE * static_cast<uint64_t>(vertex - 3);
+  return vertex < 3
+             ? 4u + 2u * vertex
+             : 4u + TRIANGLE_RECORD_SIZE + STRIP_RECORD_SIZE * static_cast<uint64_t>(vertex - 3);
 }
 inline uint64_t StripUvAt(uint32_t vertex) {
   return vertex < 3 ? 4u + 6u + 8u * vertex : StripIndexAt(vertex) + 2u;

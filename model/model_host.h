@@ -14,9 +14,9 @@
 struct IDirect3DTexture8;
 
 // Texture formats, with the values of the matching D3DFORMAT constants.
-static const uint32_t TEXTURE_FORMAT_A8R8G8B8 = 21u;           // D3DFMT_A8R8G8B8
-static const uint32_t TEXTURE_FORMAT_DXT1 = 0x31545844u;       // D3DFMT_DXT1 ("DXT1")
-static const uint32_t TEXTURE_FORMAT_DXT3 = 0x33545844u;       // D3DFMT_DXT3 ("DXT3")
+static const uint32_t TEXTURE_FORMAT_A8R8G8B8 = 21u;      // D3DFMT_A8R8G8B8
+static const uint32_t TEXTURE_FORMAT_DXT1 = 0x31545844u;  // D3DFMT_DXT1 ("DXT1")
+static const uint32_t TEXTURE_FORMAT_DXT3 = 0x33545844u;  // D3DFMT_DXT3 ("DXT3")
 
 // Texture creation and level-0 access through the view's device.
 class CTEXTURE_FACTORY {

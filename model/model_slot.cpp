@@ -51,7 +51,9 @@ void CMESH_PART::IndexCorners(int32_t singleCount, int32_t blendCount) {
     if ((i & BLEND_VERTEX_FLAG) == 0)
       corners[c] = static_cast<int32_t>(i) < singleCount ? i : none;
     else
-      corners[c] = static_cast<int32_t>(blend) < blendCount ? static_cast<uint32_t>(singleCount) + blend : none;
+      corners[c] = static_cast<int32_t>(blend) < blendCount
+                       ? static_cast<uint32_t>(singleCount) + blend
+                       : none;
   }
 }
 
@@ -202,8 +204,9 @@ void CMODEL_SLOT::LoadTextureChunk(const CDAT_CHUNK& chunk) {
   // The image must lie in the chunk; otherwise the entry keeps its name and holds no texture.
   if (header.imageInChunk && factory != nullptr) {
     IDirect3DTexture8* texture = nullptr;
-    const uint32_t d3dFormat = header.Dxt3() ? TEXTURE_FORMAT_DXT3
-                               : (header.Dxt1() ? TEXTURE_FORMAT_DXT1 : TEXTURE_FORMAT_A8R8G8B8);
+    const uint32_t d3dFormat =
+        header.Dxt3() ? TEXTURE_FORMAT_DXT3
+                      : (header.Dxt1() ? TEXTURE_FORMAT_DXT1 : TEXTURE_FORMAT_A8R8G8B8);
     if (factory->CreateTexture(header.width, header.height, d3dFormat, &texture) >= 0 &&
         texture != nullptr) {
       uint8_t* bits = nullptr;

@@ -15,10 +15,10 @@ static const uint32_t MOTION_TRACK_RECORDS_OFFSET = 26;
 static const uint32_t MOTION_TRACK_RECORD_SIZE = 84;
 
 struct CMOTION_CHUNK_HEADER {
-    uint16_t tracks = 0;      // track count, word at 18
-    uint16_t frames = 0;      // frame count, word at 20
-    float speed = 0.0f;       // float at 22
-    int32_t trackOffset = 0;  // file offset of the first track record (chunk offset 26)
+  uint16_t tracks = 0;      // track count, word at 18
+  uint16_t frames = 0;      // frame count, word at 20
+  float speed = 0.0f;       // float at 22
+  int32_t trackOffset = 0;  // file offset of the first track record (chunk offset 26)
 };
 
 // False for a chunk too short to hold its counts and speed: such a chunk has no motion. The
@@ -27,8 +27,8 @@ bool ReadMotionChunkHeader(const CDAT_CHUNK& chunk, CMOTION_CHUNK_HEADER& header
 
 // Whether `tracks` track records from `trackOffset` lie inside the file and every value that
 // their indices address for frames 0 .. frames - 1 does too.
-bool MotionTracksInside(const uint8_t* bytes, uint32_t size, int64_t trackOffset,
-                        uint32_t tracks, uint32_t frames);
+bool MotionTracksInside(const uint8_t* bytes, uint32_t size, int64_t trackOffset, uint32_t tracks,
+                        uint32_t frames);
 
 // The key of track `track` at frame `frame`; the track must have passed MotionTracksInside.
 void ReadMotionKey(const uint8_t* bytes, int64_t trackOffset, uint32_t track, uint32_t frame,

@@ -24,19 +24,19 @@ static const int MOTION_PASS_COUNT = 4;
 // the member's column letter. A "base" is the first DAT number of a run; the body variant
 // chooses among groups that lie "step" apart.
 struct CMOTION_RACE_TABLE {
-    int32_t commonBase;            // A: Common DATs
-    int32_t weaponBase;            // B: Battle DATs by weapon class
-    int32_t weaponStep;            // C: between weapon-class groups; C - 1 is class 10's slot
-    int32_t ownWeaponClass;        // D: the weapon class with DATs of its own (from F)
-    int32_t secondOwnWeaponClass;  // E: a second such class, one DAT later (-1: none)
-    int32_t ownWeaponBase;         // F: the DATs of those classes
-    int32_t ownWeaponStep;         // G: between their groups
-    int32_t emotionBase;           // H: emotion DATs, 6 per group
-    int32_t chocoboFishingBase;    // I: Chocobo/Fsh. DATs, 2 per group
-    int32_t subWeaponBase;         // J: sub-weapon DATs
-    int32_t subWeaponClasses;      // K: sub-weapon classes (subWeaponType below it), group step
-    int32_t moreBattleBase;        // L: further Battle DATs, 3 per group
-    int32_t moreEmotionBase;       // M: further emotion DATs, 3 per group
+  int32_t commonBase;            // A: Common DATs
+  int32_t weaponBase;            // B: Battle DATs by weapon class
+  int32_t weaponStep;            // C: between weapon-class groups; C - 1 is class 10's slot
+  int32_t ownWeaponClass;        // D: the weapon class with DATs of its own (from F)
+  int32_t secondOwnWeaponClass;  // E: a second such class, one DAT later (-1: none)
+  int32_t ownWeaponBase;         // F: the DATs of those classes
+  int32_t ownWeaponStep;         // G: between their groups
+  int32_t emotionBase;           // H: emotion DATs, 6 per group
+  int32_t chocoboFishingBase;    // I: Chocobo/Fsh. DATs, 2 per group
+  int32_t subWeaponBase;         // J: sub-weapon DATs
+  int32_t subWeaponClasses;      // K: sub-weapon classes (subWeaponType below it), group step
+  int32_t moreBattleBase;        // L: further Battle DATs, 3 per group
+  int32_t moreEmotionBase;       // M: further emotion DATs, 3 per group
 };
 
 // Race index of a race label: "Hume-F" 1 ... "Galka" 7; any other text 0.
@@ -47,10 +47,10 @@ const CMOTION_RACE_TABLE& MotionRaceTable(int race);
 
 // The equipment bytes that choose motion DATs.
 struct CMOTION_ATTRIBUTES {
-    uint8_t bodyVariant = 0;
-    uint8_t mainWeaponType = 0;
-    uint8_t subWeaponFlag = 0;
-    uint8_t subWeaponType = 0;
+  uint8_t bodyVariant = 0;
+  uint8_t mainWeaponType = 0;
+  uint8_t subWeaponFlag = 0;
+  uint8_t subWeaponType = 0;
 };
 
 // DAT numbers of one pass (category 0..3) for a race, in reading order.

@@ -68,9 +68,9 @@ void CCHARACTER_MODEL::ComputePose() {
   for (int32_t j = 0; j < count; ++j) bone[j].worldMatrix = bone[j].localMatrix;
 
   // Keys are read only when the table holds every key of the frames it claims.
-  const bool playable = tracksPerFrame > 0 && frameCount > 0 && !keys.empty() &&
-                        static_cast<uint64_t>(tracksPerFrame) * static_cast<uint64_t>(frameCount) <=
-                            keys.size();
+  const bool playable =
+      tracksPerFrame > 0 && frameCount > 0 && !keys.empty() &&
+      static_cast<uint64_t>(tracksPerFrame) * static_cast<uint64_t>(frameCount) <= keys.size();
   if (playable && count > 0) {
     int32_t i = TruncateFrame(currentFrame);
     float t = currentFrame - static_cast<float>(i);

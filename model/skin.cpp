@@ -16,10 +16,9 @@ struct VEC4 {
 
 // Row vector (x, y, z, w) times m.
 inline VEC4 Transform(float x, float y, float z, float w, const D3DXMATRIX& m) {
-  return VEC4{x * m._11 + y * m._21 + z * m._31 + w * m._41,
-              x * m._12 + y * m._22 + z * m._32 + w * m._42,
-              x * m._13 + y * m._23 + z * m._33 + w * m._43,
-              x * m._14 + y * m._24 + z * m._34 + w * m._44};
+  return VEC4{
+      x * m._11 + y * m._21 + z * m._31 + w * m._41, x * m._12 + y * m._22 + z * m._32 + w * m._42,
+      x * m._13 + y * m._23 + z * m._33 + w * m._43, x * m._14 + y * m._24 + z * m._34 + w * m._44};
 }
 
 // The reflection R(axis) applied to a row vector before the bone matrix: v R W = v (R W).
@@ -121,9 +120,8 @@ bool CCHARACTER_MODEL::IsPartHidden(uint8_t slot, const CMESH_PART& part) const 
   }
 }
 
-void CCHARACTER_MODEL::SkinMeshPart(CRENDER_VERTEX* out, const CMESH& mesh,
-                                    const CMESH_PART& part, uint8_t mirrored,
-                                    uint8_t wireframe) const {
+void CCHARACTER_MODEL::SkinMeshPart(CRENDER_VERTEX* out, const CMESH& mesh, const CMESH_PART& part,
+                                    uint8_t mirrored, uint8_t wireframe) const {
   const uint32_t color = wireframe != 0 ? WIREFRAME_COLOR : SOLID_COLOR;
   const SKIN_CONTEXT ctx{bones.data(), BoneCount(), centerOffset, mirrored != 0};
   const CVERTEX_SINGLE* const singles = mesh.singleVertices.data();
@@ -211,9 +209,9 @@ inline void StoreSkinned(__m128 p, __m128 n, __m128 center, __m128 color, CSKINN
   const __m128 flipX = _mm_castsi128_ps(_mm_set_epi32(0, 0, 0, static_cast<int>(0x80000000u)));
   p = _mm_move_ss(_mm_add_ps(p, center), _mm_sub_ps(center, p));
   n = _mm_xor_ps(n, flipX);
-  const __m128 pzn = _mm_shuffle_ps(p, n, _MM_SHUFFLE(0, 0, 2, 2));     // pz pz nx nx
-  const __m128 low = _mm_shuffle_ps(p, pzn, _MM_SHUFFLE(2, 0, 1, 0));   // px py pz nx
-  const __m128 nyz = _mm_shuffle_ps(n, n, _MM_SHUFFLE(3, 3, 2, 1));     // ny nz . .
+  const __m128 pzn = _mm_shuffle_ps(p, n, _MM_SHUFFLE(0, 0, 2, 2));         // pz pz nx nx
+  const __m128 low = _mm_shuffle_ps(p, pzn, _MM_SHUFFLE(2, 0, 1, 0));       // px py pz nx
+  const __m128 nyz = _mm_shuffle_ps(n, n, _MM_SHUFFLE(3, 3, 2, 1));         // ny nz . .
   const __m128 high = _mm_shuffle_ps(nyz, color, _MM_SHUFFLE(3, 2, 1, 0));  // ny nz color 0
   _mm_storeu_ps(&out.position.x, low);
   _mm_storeu_ps(&out.normal.y, high);
@@ -330,9 +328,8 @@ void CCHARACTER_MODEL::DrawParts(CMODEL_DRAW_TARGET& target) {
         if (!wireframe && part.texIndex != remembered) {
           remembered = part.texIndex;
           // A part that names no texture of its slot is drawn untextured.
-          IDirect3DTexture8* texture = part.texIndex < slot.TextureCount()
-                                           ? slot.textures[part.texIndex].texture
-                                           : nullptr;
+          IDirect3DTexture8* texture =
+              part.texIndex < slot.TextureCount() ? slot.textures[part.texIndex].texture : nullptr;
           target.SetTexture(texture);
         }
         const uint32_t triangles = static_cast<uint32_t>(part.triangles.size());

@@ -18,8 +18,7 @@ bool IsBackupNumber(const std::string& text) {
 
 bool IsBackupRomSet(uint8_t romSet) { return romSet == 1 || romSet == 2 || romSet == 100; }
 
-std::string MakeBackupFileName(uint8_t romSet, const std::string& folder,
-                               const std::string& file) {
+std::string MakeBackupFileName(uint8_t romSet, const std::string& folder, const std::string& file) {
   if (!IsBackupRomSet(romSet) || !IsBackupNumber(folder) || !IsBackupNumber(file))
     return std::string();
   return IntToString(romSet, 0) + "@" + folder + "@" + file + BACKUP_EXTENSION;
@@ -27,8 +26,8 @@ std::string MakeBackupFileName(uint8_t romSet, const std::string& folder,
 
 bool SplitBackupFileName(CBACKUP_ENTRY& entry, const std::string& name) {
   const size_t extension = std::strlen(BACKUP_EXTENSION);
-  if (name.size() <= extension || name.compare(name.size() - extension, extension,
-                                               BACKUP_EXTENSION) != 0)
+  if (name.size() <= extension ||
+      name.compare(name.size() - extension, extension, BACKUP_EXTENSION) != 0)
     return false;
   const size_t first = name.find('@');
   if (first == std::string::npos) return false;

@@ -18,8 +18,7 @@ bool IsBackupRomSet(uint8_t romSet);
 // romSet "@" folder "@" file ".dat", e.g. 1@27@82.dat. Empty unless the ROM set is 1, 2 or 100
 // and the folder and file texts are 1 to BACKUP_NUMBER_MAX_DIGITS decimal digits, so a name
 // never leaves "Backup\" and always parses back to the same DAT.
-std::string MakeBackupFileName(uint8_t romSet, const std::string& folder,
-                               const std::string& file);
+std::string MakeBackupFileName(uint8_t romSet, const std::string& folder, const std::string& file);
 
 // One backup file that can be restored.
 class CBACKUP_ENTRY {

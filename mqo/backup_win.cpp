@@ -79,8 +79,7 @@ std::vector<CBACKUP_ENTRY> ListBackups(const std::string& programFolder,
                                        const std::string& originalDatFolder) {
   std::vector<CBACKUP_ENTRY> entries;
   WIN32_FIND_DATAA found;
-  HANDLE search =
-      FindFirstFileA((programFolder + BACKUP_FOLDER_NAME + "*.dat").c_str(), &found);
+  HANDLE search = FindFirstFileA((programFolder + BACKUP_FOLDER_NAME + "*.dat").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return entries;
   do {
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;

@@ -191,7 +191,8 @@ std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const 
       else if (number >= 0x8000 && number <= 0xFFFF &&
                static_cast<size_t>(number - 0x8000) < firstBlend.size())
         c = &firstBlend[static_cast<size_t>(number - 0x8000)];
-      if (c != nullptr && c->corner != UINT64_MAX && (first == nullptr || c->corner < first->corner))
+      if (c != nullptr && c->corner != UINT64_MAX &&
+          (first == nullptr || c->corner < first->corner))
         first = c;
     }
     if (first == nullptr) continue;
@@ -239,8 +240,8 @@ uint32_t ComputeVertexDeltas(const CCHARACTER_MODEL& model, const CMODEL_SLOT& s
       uint32_t local = global;
       const CMESH* mesh = nullptr;
       for (const CMESH& m : slot.meshes) {
-        const uint32_t count = static_cast<uint32_t>(blend ? m.blendVertices.size()
-                                                           : m.singleVertices.size());
+        const uint32_t count =
+            static_cast<uint32_t>(blend ? m.blendVertices.size() : m.singleVertices.size());
         if (local < count) {
           mesh = &m;
           break;
@@ -263,9 +264,9 @@ uint32_t ComputeVertexDeltas(const CCHARACTER_MODEL& model, const CMODEL_SLOT& s
       }
       const D3DXVECTOR3 d(record.mqoPosition.x - n * p.x, record.mqoPosition.y - n * p.y,
                           record.mqoPosition.z - n * p.z);
-      const double length = std::sqrt(static_cast<double>(d.x) * d.x +
-                                       static_cast<double>(d.y) * d.y +
-                                       static_cast<double>(d.z) * d.z);
+      const double length =
+          std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y +
+                    static_cast<double>(d.z) * d.z);
       if (!std::isfinite(length) || length < threshold) continue;
 
       if (!blend) {
@@ -312,8 +313,7 @@ void ApplyMqoToDat(std::vector<uint8_t>& dat, const CVERTEX_OFFSETS& offsets,
       if (!header.Dxt3() || width % 4 != 0 || height % 4 != 0) continue;
       const uint64_t size = header.rowBytes * header.rows;
       if (!header.imageInChunk || textures == nullptr) continue;
-      if (textures->ReadDxt3Blocks(basePath + IntToString(static_cast<int32_t>(number), 0) +
-                                       ".dds",
+      if (textures->ReadDxt3Blocks(basePath + IntToString(static_cast<int32_t>(number), 0) + ".dds",
                                    width, height, s + TEXTURE_BLOCKS_AT,
                                    static_cast<uint32_t>(size)))
         ++counts.textures;
@@ -393,8 +393,7 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
   entry.folder = header.folder;
   entry.file = header.file;
   entry.fileId = CDAT_ITEM::FILE_ID_NOT_LOOKED_UP;
-  const uint8_t slotIndex =
-      entry.romSet == 0 ? MODEL_SLOT_COUNT : model.FindSlotOfItem(entry);
+  const uint8_t slotIndex = entry.romSet == 0 ? MODEL_SLOT_COUNT : model.FindSlotOfItem(entry);
   if (slotIndex >= MODEL_SLOT_COUNT) {
     platform.ShowError(CONVERT_SELECT_MODEL_TEXT);
     return false;
@@ -452,8 +451,8 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
 
   // The changed DAT, in memory. A record whose vertex line is where the export put it moves
   // none of its DAT vertices; the others move each vertex welded into them.
-  const std::vector<uint8_t> unmoved = FindRecordsAtExportedPoints(
-      model, slot, header.magnification, header.translation, records);
+  const std::vector<uint8_t> unmoved =
+      FindRecordsAtExportedPoints(model, slot, header.magnification, header.translation, records);
   CVERTEX_OFFSETS offsets;
   ComputeVertexDeltas(model, slot, header.magnification, records, unmoved, offsets);
   std::vector<CMCD_VERTEX>().swap(records);

@@ -69,8 +69,8 @@ DAT_WRITE_RESULT CWIN_CONVERT_PLATFORM::WriteDatFile(const std::string& path,
   return ReplaceFileBytes(path, bytes, &failure);
 }
 
-bool CWIN_CONVERT_PLATFORM::ReadDxt3Blocks(const std::string& path, uint32_t width,
-                                           uint32_t height, uint8_t* blocks, uint32_t size) {
+bool CWIN_CONVERT_PLATFORM::ReadDxt3Blocks(const std::string& path, uint32_t width, uint32_t height,
+                                           uint8_t* blocks, uint32_t size) {
   if (view_ == nullptr || view_->device == nullptr || blocks == nullptr) return false;
   const uint64_t rowBytes = static_cast<uint64_t>(width / 4) * 16u;
   const uint32_t rows = height / 4;
@@ -85,8 +85,8 @@ bool CWIN_CONVERT_PLATFORM::ReadDxt3Blocks(const std::string& path, uint32_t wid
     return false;
   bool copied = false;
   D3DSURFACE_DESC desc;
-  if (SUCCEEDED(texture->GetLevelDesc(0, &desc)) && desc.Width == width &&
-      desc.Height == height && desc.Format == D3DFMT_DXT3) {
+  if (SUCCEEDED(texture->GetLevelDesc(0, &desc)) && desc.Width == width && desc.Height == height &&
+      desc.Format == D3DFMT_DXT3) {
     D3DLOCKED_RECT locked;
     if (SUCCEEDED(texture->LockRect(0, &locked, nullptr, 0))) {
       if (locked.pBits != nullptr && locked.Pitch > 0 &&

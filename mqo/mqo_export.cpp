@@ -127,8 +127,7 @@ bool NeedsPlainMaterial(const CCHARACTER_MODEL& model, uint8_t first, uint8_t en
 }
 
 // The texture materials and, when some faces name no texture, the plain material after them.
-void WriteMqoMaterials(std::string& doc, int32_t count, const std::string& baseTitle,
-                       bool plain) {
+void WriteMqoMaterials(std::string& doc, int32_t count, const std::string& baseTitle, bool plain) {
   doc += IntToString(count + (plain ? 1 : 0), 0) + " {\n";
   for (int32_t i = 0; i < count; ++i) doc += MqoMaterialLine(baseTitle, i);
   if (plain) doc += MQO_PLAIN_MATERIAL_LINE;
@@ -196,10 +195,10 @@ bool DatVertexNumber(const CMESH& mesh, uint16_t index, int32_t singleBase, int3
 
 // One mesh object and, for a single-part export, its records. Every vertex is skinned and
 // welded once; its corners, part by part (plain, then mirrored), share its point.
-void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model,
-                     const CMESH& mesh, const std::string& name, bool mirrored, float tolerance,
-                     int32_t firstTexture, int32_t singleBase, int32_t blendBase,
-                     int32_t& recordNumber, CPROGRESS& progress) {
+void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model, const CMESH& mesh,
+                     const std::string& name, bool mirrored, float tolerance, int32_t firstTexture,
+                     int32_t singleBase, int32_t blendBase, int32_t& recordNumber,
+                     CPROGRESS& progress) {
   const size_t passes = mirrored ? 2 : 1;
   const size_t perPass = static_cast<size_t>(mesh.SingleCount()) + mesh.BlendCount() + 1;
   std::vector<CSKINNED_VERTEX> skinned(passes * perPass);
@@ -240,8 +239,7 @@ void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model
       for (int32_t t = 0; t < part.TriangleCount(); ++t)
         for (int k = 0; k < 3; ++k, ++at) {
           int32_t number;
-          if (DatVertexNumber(mesh, part.triangles[t].indices[k], singleBase, blendBase,
-                              number))
+          if (DatVertexNumber(mesh, part.triangles[t].indices[k], singleBase, blendBase, number))
             records[numbers[at]].datVertices.insert(number);
         }
       if (mirrored) at += 3 * static_cast<size_t>(part.TriangleCount());
@@ -269,8 +267,8 @@ void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model
       for (int32_t t = 0; t < part.TriangleCount(); ++t) {
         const size_t c = at + 3 * static_cast<size_t>(t);
         const float(&uv)[3][2] = part.triangles[t].uv;
-        const float swapped[3][2] = {{uv[0][0], uv[0][1]}, {uv[2][0], uv[2][1]},
-                                     {uv[1][0], uv[1][1]}};
+        const float swapped[3][2] = {
+            {uv[0][0], uv[0][1]}, {uv[2][0], uv[2][1]}, {uv[1][0], uv[1][1]}};
         AppendMqoFaceLine(doc, numbers[c], numbers[c + 2], numbers[c + 1], material, swapped);
       }
       at += n;
@@ -422,9 +420,7 @@ class CWELD_TREE {
 
 }  // namespace
 
-std::string CutBeforeMqoExtension(const std::string& text) {
-  return WithoutTrailing(text, ".mqo");
-}
+std::string CutBeforeMqoExtension(const std::string& text) { return WithoutTrailing(text, ".mqo"); }
 
 int32_t GetMqoMagnification(CMODEL_HOST* host) {
   if (host == nullptr) return 500;
@@ -548,7 +544,8 @@ bool RunMqoExport(CCHARACTER_MODEL& model, uint8_t slot, const std::string& base
     model.AdvanceFrame();
   }
   CPROGRESS progress(host, CountExportWork(model, first, end, whole));
-  if (host != nullptr) host->ShowInfo("\\Saving MQO: Go!\r\nNote: While saving all input is ignored.");
+  if (host != nullptr)
+    host->ShowInfo("\\Saving MQO: Go!\r\nNote: While saving all input is ignored.");
   const int32_t n = GetMqoMagnification(host);
 
   std::string doc = MqoHeaderText(n);

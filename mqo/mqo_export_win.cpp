@@ -19,8 +19,7 @@ class CWIN_EXPORT_SINK : public CMQO_EXPORT_SINK {
  public:
   explicit CWIN_EXPORT_SINK(HWND mainWindow) : main_(mainWindow) {}
 
-  std::string SaveTexture(IDirect3DTexture8* texture, const std::string& path,
-                          bool dds) override {
+  std::string SaveTexture(IDirect3DTexture8* texture, const std::string& path, bool dds) override {
     // Our D3DX layer writes through the checked writer: a failed save leaves the file as it was.
     if (SUCCEEDED(D3DXSaveTextureToFileA(path.c_str(), dds ? D3DXIFF_DDS : D3DXIFF_BMP, texture,
                                          nullptr)))
@@ -89,7 +88,8 @@ std::string BrightenTextureBitmap(const std::string& path) {
   if (read != fileio::READ_RESULT::READ) return fileio::ReadFailureText(path, read);
   std::vector<uint8_t> brightened;
   if (!BrightenBitmapFile(bytes.data(), bytes.size(), brightened))
-    return "The file " + path + " could not be brightened: it is not a bitmap of 24 or 32 bits. "
+    return "The file " + path +
+           " could not be brightened: it is not a bitmap of 24 or 32 bits. "
            "The file on disk was not changed.";
   return fileio::WriteFailureText(path, fileio::WriteWholeFile(path, brightened));
 }

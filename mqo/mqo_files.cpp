@@ -157,8 +157,8 @@ std::vector<std::string> SplitTextLines(const char* data, size_t size) {
   size_t start = 0;
   while (start < size) {
     const void* found = std::memchr(data + start, '\n', size - start);
-    const size_t end = found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - data)
-                                        : size;
+    const size_t end =
+        found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
     size_t stop = end;
     if (stop > start && data[stop - 1] == '\r') --stop;
     lines.emplace_back(data + start, stop - start);
@@ -220,8 +220,8 @@ MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER
   static const struct {
     size_t index;
     const char* text;
-  } fixed[] = {{0, MCD_FIRST_LINE}, {1, "[Ver]"}, {3, "[magni]"}, {5, "[translate]"},
-               {7, "[datfile]"}};
+  } fixed[] = {
+      {0, MCD_FIRST_LINE}, {1, "[Ver]"}, {3, "[magni]"}, {5, "[translate]"}, {7, "[datfile]"}};
   // Checked in line order, so an early fault is reported before a later one.
   if (LineAt(lines, 0) != fixed[0].text)
     return Fail(MQO_READ_WRONG_TYPE, 0, "not \"MQOConvertData\"");
@@ -320,7 +320,8 @@ MQO_READ_RESULT ReadMqoLines(const std::vector<std::string>& lines, int32_t tran
       float xyz[3];
       const MQO_VERTEX_LINE read = ReadMqoVertexLine(line, xyz);
       if (read == MQO_VERTEX_NO_POINT) continue;
-      if (read == MQO_VERTEX_BAD) return Fail(MQO_READ_BAD_NUMBER, i, "unreadable vertex coordinate");
+      if (read == MQO_VERTEX_BAD)
+        return Fail(MQO_READ_BAD_NUMBER, i, "unreadable vertex coordinate");
       if (vertexLines < records.size())
         records[vertexLines].mqoPosition = MqoVertexToModelScale(xyz, translation);
       if (vertexLines == UINT32_MAX) return Fail(MQO_READ_TOO_LARGE, i, "too many vertex lines");

@@ -38,9 +38,8 @@ class CCOMBO_WINDOW_HOST : public CCOMBO_HOST {
     SendMessageA(combo.window, CB_SETCURSEL, static_cast<WPARAM>(row), 0);
   }
   std::vector<CDAT_ITEM> LoadRows(uint16_t id, uintptr_t wParam) override {
-    return LoadRefillRows(id, wParam, app.GetControlValue(PANEL_ID_RACE_LIST),
-                          app.fileTableResult, app.programFolder, PanelFileReader(),
-                          InfoSink(&app));
+    return LoadRefillRows(id, wParam, app.GetControlValue(PANEL_ID_RACE_LIST), app.fileTableResult,
+                          app.programFolder, PanelFileReader(), InfoSink(&app));
   }
   bool ShowDatNumbers() override { return app.IsMenuChecked(IDM_SHOW_DAT_NUMBER); }
   bool LoadSlot(uint8_t slot, const CDAT_ITEM& item) override {
@@ -191,9 +190,9 @@ LRESULT CMOTION_COMBO::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
           if (!motion.RefillGroups(owner->characterModel, type, texts)) return 0;
         } else {
           motion.RefillWeaponSkills(owner->GetControlValue(PANEL_ID_RACE_LIST),
-                                    owner->fileTableResult, owner->programFolder,
-                                    PanelFileReader(), InfoSink(owner),
-                                    owner->IsMenuChecked(IDM_SHOW_DAT_NUMBER), texts);
+                                    owner->fileTableResult, owner->programFolder, PanelFileReader(),
+                                    InfoSink(owner), owner->IsMenuChecked(IDM_SHOW_DAT_NUMBER),
+                                    texts);
         }
         FillWindowList(texts);
         SelectMotion(motion.currentRow);

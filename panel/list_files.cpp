@@ -23,9 +23,9 @@ struct CPART_LIST_NAMES {
   const char* section;
 };
 const CPART_LIST_NAMES PART_LIST_NAMES[9] = {
-    {"_Face.lst", "Face"}, {"_Hd.lst", "Head"},   {"_Bd.lst", "Body"},
+    {"_Face.lst", "Face"},   {"_Hd.lst", "Head"},   {"_Bd.lst", "Body"},
     {"_Hands.lst", "Hands"}, {"_Legs.lst", "Legs"}, {"_Feet.lst", "Feet"},
-    {"_Main.lst", "Main"}, {"_Sub.lst", "Sub"},   {"_Range.lst", "Range"},
+    {"_Main.lst", "Main"},   {"_Sub.lst", "Sub"},   {"_Range.lst", "Range"},
 };
 
 // PC-mode lists of a race: the "List\" file for set 1, the OriginalList section for set 2.
@@ -66,11 +66,16 @@ std::string BuildListName(uint16_t controlId, uint8_t listSet, int32_t raceRow,
   const char* stem = RACE_STEMS[raceRow];
   if (controlId == PANEL_ID_RACE_LIST) {
     switch (listSet) {
-      case 1: return LIST_NAME_PC_RACE;
-      case 100: return "NPC_ROM1.lst";
-      case 101: return fileTableResult == 2 ? LIST_NAME_NPC_ROM2 : LIST_NAME_NONE;
-      case 102: return "NPC@@NPC";
-      default: return LIST_NAME_NONE;
+      case 1:
+        return LIST_NAME_PC_RACE;
+      case 100:
+        return "NPC_ROM1.lst";
+      case 101:
+        return fileTableResult == 2 ? LIST_NAME_NPC_ROM2 : LIST_NAME_NONE;
+      case 102:
+        return "NPC@@NPC";
+      default:
+        return LIST_NAME_NONE;
     }
   }
   if (controlId == PANEL_ID_FACE_LIST && listSet == 1) {

@@ -51,7 +51,8 @@ bool EmptyListWindow(const std::function<int32_t()>& getCount,
 }
 
 SELECT_ACTION SelectActionOf(uint16_t controlId, bool pcMode) {
-  if (controlId == PANEL_ID_RACE_LIST) return pcMode ? SELECT_ACTION::RACE_PC : SELECT_ACTION::RACE_NPC;
+  if (controlId == PANEL_ID_RACE_LIST)
+    return pcMode ? SELECT_ACTION::RACE_PC : SELECT_ACTION::RACE_NPC;
   if (PartSlotOfControl(controlId) != 0) return SELECT_ACTION::PART;
   if (controlId == PANEL_ID_MOTION_TYPE_LIST) return SELECT_ACTION::MOTION_TYPE;
   return SELECT_ACTION::OTHER;

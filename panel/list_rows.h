@@ -15,9 +15,9 @@ static const int32_t K_CB_ERR = -1;
 
 // Part lists in panel order (Face, Head, Body, Hands, Legs, Feet, Main, Sub, Ranged).
 static const uint16_t PART_LIST_IDS[9] = {
-    PANEL_ID_FACE_LIST, PANEL_ID_HEAD_LIST, PANEL_ID_BODY_LIST, PANEL_ID_HANDS_LIST,
-    PANEL_ID_LEGS_LIST, PANEL_ID_FEET_LIST, PANEL_ID_MAIN_LIST, PANEL_ID_SUB_LIST,
-    PANEL_ID_RANGED_LIST};
+    PANEL_ID_FACE_LIST,  PANEL_ID_HEAD_LIST, PANEL_ID_BODY_LIST,
+    PANEL_ID_HANDS_LIST, PANEL_ID_LEGS_LIST, PANEL_ID_FEET_LIST,
+    PANEL_ID_MAIN_LIST,  PANEL_ID_SUB_LIST,  PANEL_ID_RANGED_LIST};
 
 // Model slot of a part list: 3700 -> 1 .. 4500 -> 9; any other id gives 0.
 uint8_t PartSlotOfControl(uint16_t controlId);

@@ -41,7 +41,8 @@ int32_t FileIdSearchStart(const std::string& displayText, int32_t d, bool ctrlHe
   int32_t value = 0;
   // A text with "." would read as float bits; the display only ever holds whole ids.
   if (text.find('.') != std::string::npos || !ParseNumberInt(text.c_str(), value)) value = 0;
-  const int64_t start = static_cast<int64_t>(value) + static_cast<int64_t>(d) * (ctrlHeld ? 100 : 1);
+  const int64_t start =
+      static_cast<int64_t>(value) + static_cast<int64_t>(d) * (ctrlHeld ? 100 : 1);
   return WrapNpcId(start);
 }
 
@@ -89,9 +90,9 @@ CMODE_SWITCH ModeSwitchPlan(uint16_t radioId) {
     return plan;
   }
   const uint16_t order[15] = {
-      PANEL_ID_FILE_ID_DISPLAY, PANEL_ID_FILE_ID_UPDOWN, PANEL_ID_SET_LIST,  PANEL_ID_SAVE_BUTTON,
-      PANEL_ID_DEL_BUTTON,      PANEL_ID_EDIT_BUTTON,    PANEL_ID_FACE_LIST, PANEL_ID_HEAD_LIST,
-      PANEL_ID_BODY_LIST,       PANEL_ID_HANDS_LIST,     PANEL_ID_LEGS_LIST, PANEL_ID_FEET_LIST,
+      PANEL_ID_FILE_ID_DISPLAY, PANEL_ID_FILE_ID_UPDOWN, PANEL_ID_SET_LIST,   PANEL_ID_SAVE_BUTTON,
+      PANEL_ID_DEL_BUTTON,      PANEL_ID_EDIT_BUTTON,    PANEL_ID_FACE_LIST,  PANEL_ID_HEAD_LIST,
+      PANEL_ID_BODY_LIST,       PANEL_ID_HANDS_LIST,     PANEL_ID_LEGS_LIST,  PANEL_ID_FEET_LIST,
       PANEL_ID_MAIN_LIST,       PANEL_ID_SUB_LIST,       PANEL_ID_RANGED_LIST};
   for (size_t i = 0; i < 15; ++i) {
     // The file-id display and its up-down belong to NPC mode, the rest to PC mode.

@@ -83,8 +83,8 @@ inline bool ModeSwitchRuns(uintptr_t wParam, bool wasChecked) { return wParam !=
 class CFILE_ID_STEP_HOST {
  public:
   virtual ~CFILE_ID_STEP_HOST() = default;
-  virtual bool ResolveItemFile(CDAT_ITEM& entry) = 0;      // the application's service
-  virtual bool DatHasModel(const CDAT_ITEM& entry) = 0;    // reads the DAT, shows nothing
+  virtual bool ResolveItemFile(CDAT_ITEM& entry) = 0;               // the application's service
+  virtual bool DatHasModel(const CDAT_ITEM& entry) = 0;             // reads the DAT, shows nothing
   virtual void LoadSlot(uint8_t slot, const CDAT_ITEM& entry) = 0;  // resetMotions 1
   virtual void BuildMotionList(const CDAT_ITEM& entry, bool byRace) = 0;
   virtual void Refill(uint16_t controlId, uintptr_t wParam) = 0;

@@ -36,9 +36,9 @@ class CLAYOUT_WRITER {
   explicit CLAYOUT_WRITER(std::vector<CCONTROL_PLACEMENT>& out) : out(out) {}
 
   CCONTROL_PLACEMENT& Add(PANEL_CREATOR creator, const char* className, const std::string& text,
-                           uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
-                           uint16_t windowId, uint16_t controlId, uint8_t fontHeight,
-                           bool subclassed) {
+                          uint32_t style, int32_t x, int32_t y, int32_t width, int32_t height,
+                          uint16_t windowId, uint16_t controlId, uint8_t fontHeight,
+                          bool subclassed) {
     CCONTROL_PLACEMENT s;
     s.creator = creator;
     s.className = className;
@@ -70,13 +70,13 @@ class CLAYOUT_WRITER {
     Label(K_SS_ETCHEDFRAME, "", x, y, w, h, 0);
   }
 
-  void Control(const char* className, const std::string& text, uint32_t style, int32_t x,
-               int32_t y, int32_t w, int32_t h, uint16_t id, uint8_t font, bool subclassed) {
+  void Control(const char* className, const std::string& text, uint32_t style, int32_t x, int32_t y,
+               int32_t w, int32_t h, uint16_t id, uint8_t font, bool subclassed) {
     Add(PANEL_CREATOR::CONTROL, className, text, style, x, y, w, h, id, id, font, subclassed);
   }
 
-  void Combo(uint32_t style, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t id,
-             uint8_t font, int32_t droppedWidth) {
+  void Combo(uint32_t style, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t id, uint8_t font,
+             int32_t droppedWidth) {
     Add(PANEL_CREATOR::COMBO, PANEL_CLASS_COMBOBOX, "", style, x, y, w, h, id, id, font, true)
         .droppedWidth = droppedWidth;
   }
@@ -84,8 +84,8 @@ class CLAYOUT_WRITER {
   void UpDown(uint32_t style, int32_t x, int32_t y, int32_t w, int32_t h, uint16_t id) {
     CCONTROL_PLACEMENT& s =
         Add(PANEL_CREATOR::UPDOWN, PANEL_CLASS_UPDOWN, "", style, x, y, w, h, id, id, 0, false);
-    s.rangeA = 0;  // upper
-    s.rangeB = 10; // lower
+    s.rangeA = 0;   // upper
+    s.rangeB = 10;  // lower
     s.position = 5;
   }
 
@@ -99,7 +99,7 @@ const char* const PART_LABELS[9] = {"Face", "Head", "Body", "Hands", "Legs",
 }  // namespace
 
 CCONTROL_PLACEMENT PanelWindowPlacement(uint8_t f, int32_t mainClientWidth,
-                                    int32_t mainClientHeight) {
+                                        int32_t mainClientHeight) {
   std::vector<CCONTROL_PLACEMENT> one;
   CLAYOUT_WRITER w(one);
   w.Add(PANEL_CREATOR::PANEL, PANEL_CLASS_STATIC, "", 0, mainClientWidth - 20 * f, 0, 20 * f,
@@ -180,9 +180,8 @@ CPANEL_LAYOUT ComputePanelLayout(const CPANEL_LAYOUT_INPUT& in) {
   w.Label(K_SS_SUNKEN | K_SS_CENTER, "Character/Race", 2 * margin, modeRowTop, 8 * f, f + 4, font);
   w.Control(PANEL_CLASS_BUTTON, "NPC", K_BS_AUTORADIOBUTTON, 8 * f + 2 * margin + radioGap,
             modeRowTop + 2, 2 * f + 20, f, PANEL_ID_RADIO_NPC, font, true);
-  w.Control(PANEL_CLASS_BUTTON, "PC", K_BS_AUTORADIOBUTTON,
-            10 * f + 2 * margin + 2 * radioGap + 20, modeRowTop + 2, 2 * f + 20, f,
-            PANEL_ID_RADIO_PC, font, true);
+  w.Control(PANEL_CLASS_BUTTON, "PC", K_BS_AUTORADIOBUTTON, 10 * f + 2 * margin + 2 * radioGap + 20,
+            modeRowTop + 2, 2 * f + 20, f, PANEL_ID_RADIO_PC, font, true);
   w.Combo(0, margin + 1, raceListTop, fullWidth, listHeight, PANEL_ID_RACE_LIST, font, 0);
 
   // Saved-set block; ListWidth is read after it in the normal layout, before it in the
@@ -213,14 +212,12 @@ CPANEL_LAYOUT ComputePanelLayout(const CPANEL_LAYOUT_INPUT& in) {
     const int32_t rowTop = firstPartRowTop + 2 * f * k;
     w.Frame(margin + 1, rowTop, fullWidth, 2 * f + 2);
     w.Label(K_SS_RIGHT, PART_LABELS[k], 2 * margin + 1, rowTop + (f + 2) / 2, 4 * f, f, font);
-    w.Combo(0, 4 * f + 2 * margin + halfMargin + 1, rowTop + (f - 6) / 2, partListWidth,
-            listHeight, static_cast<uint16_t>(PANEL_ID_FACE_LIST + 100 * k), font,
-            lay.partListDroppedWidth);
+    w.Combo(0, 4 * f + 2 * margin + halfMargin + 1, rowTop + (f - 6) / 2, partListWidth, listHeight,
+            static_cast<uint16_t>(PANEL_ID_FACE_LIST + 100 * k), font, lay.partListDroppedWidth);
   }
 
   // Motion, speed and MQO rows.
-  w.Label(K_SS_SUNKEN | K_SS_CENTER, "Animation", margin + 1, motionTypeRowTop, 5 * f, f + 4,
-          font);
+  w.Label(K_SS_SUNKEN | K_SS_CENTER, "Animation", margin + 1, motionTypeRowTop, 5 * f, f + 4, font);
   w.Combo(0, 5 * f + 2 * margin + 1, motionTypeRowTop - 2, 6 * f, listHeight,
           PANEL_ID_MOTION_TYPE_LIST, font, 0);
   w.Control(PANEL_CLASS_EDIT, "***:***", K_WS_DISABLED | K_WS_BORDER | K_ES_READONLY | K_ES_CENTER,
@@ -233,14 +230,12 @@ CPANEL_LAYOUT ComputePanelLayout(const CPANEL_LAYOUT_INPUT& in) {
           PANEL_ID_MOTION_LIST, font, 0);
   w.Control(PANEL_CLASS_BUTTON, "Stop", K_BS_PUSHLIKE | K_BS_AUTOCHECKBOX, W - 3 * f - 2 * margin,
             motionListRowTop + 2, 3 * f, f + 4, PANEL_ID_STOP_BUTTON, font, false);
-  w.Add(PANEL_CREATOR::MEMBER_STATIC, PANEL_CLASS_STATIC, "Speed : ****",
-        K_WS_BORDER | K_SS_CENTER, margin + 1, speedRowTop, 9 * f, f + 6, PANEL_ID_STATIC,
-        PANEL_ID_STATIC, font, false);
+  w.Add(PANEL_CREATOR::MEMBER_STATIC, PANEL_CLASS_STATIC, "Speed : ****", K_WS_BORDER | K_SS_CENTER,
+        margin + 1, speedRowTop, 9 * f, f + 6, PANEL_ID_STATIC, PANEL_ID_STATIC, font, false);
   {
-    CCONTROL_PLACEMENT& s =
-        w.Add(PANEL_CREATOR::TRACKBAR, PANEL_CLASS_TRACKBAR, "", K_WS_BORDER,
-              9 * f + 2 * margin + 1, speedRowTop, W - 9 * f - 3 * margin - 2, f + 6,
-              PANEL_ID_SPEED_SLIDER, PANEL_ID_SPEED_SLIDER, 0, false);
+    CCONTROL_PLACEMENT& s = w.Add(PANEL_CREATOR::TRACKBAR, PANEL_CLASS_TRACKBAR, "", K_WS_BORDER,
+                                  9 * f + 2 * margin + 1, speedRowTop, W - 9 * f - 3 * margin - 2,
+                                  f + 6, PANEL_ID_SPEED_SLIDER, PANEL_ID_SPEED_SLIDER, 0, false);
     s.rangeA = 0;
     s.rangeB = 10;
     s.position = 0;
@@ -254,8 +249,8 @@ CPANEL_LAYOUT ComputePanelLayout(const CPANEL_LAYOUT_INPUT& in) {
 
   if (normal) {
     w.Label(K_WS_BORDER | K_SS_CENTER, "Information", margin + 1, infoRowTop, 9 * f, f + 4, font);
-    w.Control(PANEL_CLASS_BUTTON, "clear", K_BS_FLAT, 9 * f + 2 * margin + 1, infoRowTop + 2,
-              3 * f, f + 2, PANEL_ID_CLEAR_BUTTON, font, false);
+    w.Control(PANEL_CLASS_BUTTON, "clear", K_BS_FLAT, 9 * f + 2 * margin + 1, infoRowTop + 2, 3 * f,
+              f + 2, PANEL_ID_CLEAR_BUTTON, font, false);
   }
 
   // The box takes what is left of the height; a panel shorter than its rows leaves none.

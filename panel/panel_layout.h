@@ -74,25 +74,25 @@ struct CCONTROL_PLACEMENT {
 };
 
 struct CPANEL_LAYOUT_INPUT {
-  int32_t settingsWidth;   // window size as read from the settings (not clamped)
+  int32_t settingsWidth;  // window size as read from the settings (not clamped)
   int32_t settingsHeight;
-  int32_t clientWidth;     // W, H: the panel's client area
+  int32_t clientWidth;  // W, H: the panel's client area
   int32_t clientHeight;
-  bool listWidth;          // MENU ListWidth set
+  bool listWidth;  // MENU ListWidth set
 };
 
 // The quantities of the layout. Each name is one symbol of the layout's formulas (f, E, e, g,
 // L, P, d, B, D and the row tops Y1 .. YI); the comment says which.
 struct CPANEL_LAYOUT {
-  uint8_t f;     // the layout's f: font height (10, 12 or 15); the panel is 20f wide
-  bool compact;  // compact layout (settings height below 520)
-  int32_t margin;                // the layout's E = 2f / 3
-  int32_t halfMargin;            // the layout's e = E / 2
-  int32_t groupGap;              // the layout's g: vertical gap between groups (E, compact e)
-  int32_t fullWidth;             // the layout's L: full-width frames and the race list
-  int32_t partListWidth;         // the layout's P: width of a part list
-  int32_t radioGap;              // the layout's d: gap before "NPC" and between "NPC" and "PC"
-  int32_t mqoButtonWidth;        // the layout's B: width of each MQO button
+  uint8_t f;               // the layout's f: font height (10, 12 or 15); the panel is 20f wide
+  bool compact;            // compact layout (settings height below 520)
+  int32_t margin;          // the layout's E = 2f / 3
+  int32_t halfMargin;      // the layout's e = E / 2
+  int32_t groupGap;        // the layout's g: vertical gap between groups (E, compact e)
+  int32_t fullWidth;       // the layout's L: full-width frames and the race list
+  int32_t partListWidth;   // the layout's P: width of a part list
+  int32_t radioGap;        // the layout's d: gap before "NPC" and between "NPC" and "PC"
+  int32_t mqoButtonWidth;  // the layout's B: width of each MQO button
   int32_t partListDroppedWidth;  // the layout's D: dropped width of the part lists (0: own)
   // Row tops.
   int32_t fileIdRowTop;      // the layout's Y1
@@ -121,6 +121,7 @@ uint8_t ChoosePanelFontHeight(int32_t settingsWidth, int32_t settingsHeight);
 // Compact layout below a settings height of 520.
 bool IsCompactPanelLayout(int32_t settingsHeight);
 // The panel window's own creation: style and rectangle inside the main window's client area.
-CCONTROL_PLACEMENT PanelWindowPlacement(uint8_t f, int32_t mainClientWidth, int32_t mainClientHeight);
+CCONTROL_PLACEMENT PanelWindowPlacement(uint8_t f, int32_t mainClientWidth,
+                                        int32_t mainClientHeight);
 
 CPANEL_LAYOUT ComputePanelLayout(const CPANEL_LAYOUT_INPUT& input);

@@ -14,11 +14,10 @@
 void SetPanelFont(HWND window, uint8_t height) {
   if (height == 0 || window == nullptr) return;
   // One font object per control, never deleted: the controls use them until the program ends.
-  HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0,
-                           0, PROOF_QUALITY, FIXED_PITCH | FF_MODERN, PANEL_FONT_FACE);
+  HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, 0, 0,
+                           PROOF_QUALITY, FIXED_PITCH | FF_MODERN, PANEL_FONT_FACE);
   if (font != nullptr) SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // The panel
@@ -26,10 +25,9 @@ void SetPanelFont(HWND window, uint8_t height) {
 bool CPANEL_WINDOW::Create(CAPP_OBJECT* newOwner, HINSTANCE instance, HWND parent,
                            const CWINDOW_RECT& rect) {
   owner = newOwner;
-  return CWND_OBJECT::Create("STATIC", "", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, rect.x, rect.y,
-                             rect.width, rect.height, parent,
-                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(PANEL_ID_PANEL)),
-                             instance, true);
+  return CWND_OBJECT::Create(
+      "STATIC", "", WS_CHILD | WS_VISIBLE | WS_DLGFRAME, rect.x, rect.y, rect.width, rect.height,
+      parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(PANEL_ID_PANEL)), instance, true);
 }
 
 LRESULT CPANEL_WINDOW::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -80,8 +78,8 @@ LRESULT CPANEL_WINDOW::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
           const NMUPDOWN* change = reinterpret_cast<const NMUPDOWN*>(lParam);
           const uint32_t key = UpDownKey(change->iDelta);
           if (key != 0)
-            app->SendControlMessage(UpDownDisplayId(static_cast<uint16_t>(wParam)), WM_KEYDOWN,
-                                    key, 0);
+            app->SendControlMessage(UpDownDisplayId(static_cast<uint16_t>(wParam)), WM_KEYDOWN, key,
+                                    0);
         }
         break;
       }
@@ -102,8 +100,7 @@ bool CCONTROL_OBJECT::Create(CAPP_OBJECT* newOwner, const char* className, const
   controlId = id;
   if (!CWND_OBJECT::Create(className, text, style | WS_CHILD | WS_VISIBLE, rect.x, rect.y,
                            rect.width, rect.height, parent,
-                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), instance,
-                           subclass))
+                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), instance, subclass))
     return false;
   SetPanelFont(window, fontHeight);
   return true;
@@ -146,10 +143,9 @@ void CCONTROL_OBJECT::MoveFocusOnTab() {
 
 bool CSTATIC_OBJECT::Create(HINSTANCE instance, HWND parent, const char* text, DWORD style,
                             const CWINDOW_RECT& rect, uint8_t fontHeight) {
-  if (!CWND_OBJECT::Create("STATIC", text, style | WS_CHILD | WS_VISIBLE, rect.x, rect.y,
-                           rect.width, rect.height, parent,
-                           reinterpret_cast<HMENU>(static_cast<UINT_PTR>(PANEL_ID_STATIC)),
-                           instance, false))
+  if (!CWND_OBJECT::Create(
+          "STATIC", text, style | WS_CHILD | WS_VISIBLE, rect.x, rect.y, rect.width, rect.height,
+          parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(PANEL_ID_STATIC)), instance, false))
     return false;
   SetPanelFont(window, fontHeight);
   return true;
@@ -158,8 +154,8 @@ bool CSTATIC_OBJECT::Create(HINSTANCE instance, HWND parent, const char* text, D
 namespace {
 
 // CreateUpDownControl, imported from the common controls by its ordinal.
-using CREATE_UPDOWN_PROC = HWND(WINAPI*)(DWORD, int, int, int, int, HWND, int, HINSTANCE, HWND,
-                                         int, int, int);
+using CREATE_UPDOWN_PROC = HWND(WINAPI*)(DWORD, int, int, int, int, HWND, int, HINSTANCE, HWND, int,
+                                         int, int);
 CREATE_UPDOWN_PROC UpDownCreator() {
   HMODULE comctl = GetModuleHandleA("comctl32.dll");
   if (comctl == nullptr) comctl = LoadLibraryA("comctl32.dll");
@@ -170,8 +166,8 @@ CREATE_UPDOWN_PROC UpDownCreator() {
 
 }  // namespace
 
-bool CUPDOWN_OBJECT::Create(DWORD style, const CWINDOW_RECT& rect, HWND parent,
-                            HINSTANCE instance, uint16_t id, int upper, int lower, int position) {
+bool CUPDOWN_OBJECT::Create(DWORD style, const CWINDOW_RECT& rect, HWND parent, HINSTANCE instance,
+                            uint16_t id, int upper, int lower, int position) {
   INITCOMMONCONTROLSEX icc = {sizeof(INITCOMMONCONTROLSEX), ICC_UPDOWN_CLASS};
   InitCommonControlsEx(&icc);
   window = nullptr;
@@ -209,23 +205,40 @@ namespace {
 
 CCONTROL_OBJECT* ControlObjectOf(CAPP_OBJECT& app, uint16_t id) {
   switch (id) {
-    case PANEL_ID_RADIO_NPC: return &app.npcRadio;
-    case PANEL_ID_RADIO_PC: return &app.pcRadio;
-    case PANEL_ID_FILE_ID_DISPLAY: return &app.fileIdDisplay;
-    case PANEL_ID_RACE_LIST: return &app.raceList;
-    case PANEL_ID_SET_LIST: return &app.setList;
-    case PANEL_ID_SAVE_BUTTON: return &app.saveButton;
-    case PANEL_ID_DEL_BUTTON: return &app.delButton;
-    case PANEL_ID_EDIT_BUTTON: return &app.editButton;
-    case PANEL_ID_MOTION_TYPE_LIST: return &app.motionTypeList;
-    case PANEL_ID_MOTION_LIST: return &app.motionList;
-    case PANEL_ID_FRAME_DISPLAY: return &app.frameDisplay;
-    case PANEL_ID_STOP_BUTTON: return &app.stopButton;
-    case PANEL_ID_SET_TO_MQO: return &app.setToMqoButton;
-    case PANEL_ID_DAT_TO_MQO: return &app.datToMqoButton;
-    case PANEL_ID_INFO_BOX: return &app.infoBox;
-    case PANEL_ID_CLEAR_BUTTON: return &app.clearButton;
-    default: break;
+    case PANEL_ID_RADIO_NPC:
+      return &app.npcRadio;
+    case PANEL_ID_RADIO_PC:
+      return &app.pcRadio;
+    case PANEL_ID_FILE_ID_DISPLAY:
+      return &app.fileIdDisplay;
+    case PANEL_ID_RACE_LIST:
+      return &app.raceList;
+    case PANEL_ID_SET_LIST:
+      return &app.setList;
+    case PANEL_ID_SAVE_BUTTON:
+      return &app.saveButton;
+    case PANEL_ID_DEL_BUTTON:
+      return &app.delButton;
+    case PANEL_ID_EDIT_BUTTON:
+      return &app.editButton;
+    case PANEL_ID_MOTION_TYPE_LIST:
+      return &app.motionTypeList;
+    case PANEL_ID_MOTION_LIST:
+      return &app.motionList;
+    case PANEL_ID_FRAME_DISPLAY:
+      return &app.frameDisplay;
+    case PANEL_ID_STOP_BUTTON:
+      return &app.stopButton;
+    case PANEL_ID_SET_TO_MQO:
+      return &app.setToMqoButton;
+    case PANEL_ID_DAT_TO_MQO:
+      return &app.datToMqoButton;
+    case PANEL_ID_INFO_BOX:
+      return &app.infoBox;
+    case PANEL_ID_CLEAR_BUTTON:
+      return &app.clearButton;
+    default:
+      break;
   }
   const uint8_t slot = PartSlotOfControl(id);
   if (slot != 0) return &app.partLists[slot - 1];
@@ -253,8 +266,8 @@ bool CreateLayoutControl(CAPP_OBJECT& app, HINSTANCE instance, const CCONTROL_PL
                            s.position);
     }
     case PANEL_CREATOR::TRACKBAR:
-      return app.speedSlider.Create(s.style, rect, panel, instance, s.controlId, s.rangeA,
-                                    s.rangeB, s.position);
+      return app.speedSlider.Create(s.style, rect, panel, instance, s.controlId, s.rangeA, s.rangeB,
+                                    s.position);
     case PANEL_CREATOR::COMBO: {
       CCOMBO_OBJECT* combo = static_cast<CCOMBO_OBJECT*>(ControlObjectOf(app, s.controlId));
       return combo != nullptr && combo->Create(&app, s.style, rect, panel, s.controlId, instance,
@@ -263,8 +276,8 @@ bool CreateLayoutControl(CAPP_OBJECT& app, HINSTANCE instance, const CCONTROL_PL
     case PANEL_CREATOR::CONTROL: {
       CCONTROL_OBJECT* control = ControlObjectOf(app, s.controlId);
       return control != nullptr &&
-             control->Create(&app, s.className, s.text.c_str(), s.style, rect, panel,
-                             s.controlId, instance, s.subclassed, s.fontHeight);
+             control->Create(&app, s.className, s.text.c_str(), s.style, rect, panel, s.controlId,
+                             instance, s.subclassed, s.fontHeight);
     }
   }
   return false;
@@ -275,11 +288,12 @@ bool CreateLayoutControl(CAPP_OBJECT& app, HINSTANCE instance, const CCONTROL_PL
 // Every control object under its id; the speed label on its own.
 static void RegisterPanelControls(CAPP_OBJECT& app) {
   static const uint16_t IDS[] = {
-      PANEL_ID_RADIO_NPC,   PANEL_ID_RADIO_PC,    PANEL_ID_FILE_ID_DISPLAY,
-      PANEL_ID_RACE_LIST,   PANEL_ID_SET_LIST,    PANEL_ID_SAVE_BUTTON,     PANEL_ID_DEL_BUTTON,
-      PANEL_ID_EDIT_BUTTON, PANEL_ID_MOTION_TYPE_LIST, PANEL_ID_MOTION_LIST,
-      PANEL_ID_FRAME_DISPLAY, PANEL_ID_STOP_BUTTON, PANEL_ID_SET_TO_MQO,   PANEL_ID_DAT_TO_MQO,
-      PANEL_ID_INFO_BOX,    PANEL_ID_CLEAR_BUTTON,
+      PANEL_ID_RADIO_NPC,    PANEL_ID_RADIO_PC,      PANEL_ID_FILE_ID_DISPLAY,
+      PANEL_ID_RACE_LIST,    PANEL_ID_SET_LIST,      PANEL_ID_SAVE_BUTTON,
+      PANEL_ID_DEL_BUTTON,   PANEL_ID_EDIT_BUTTON,   PANEL_ID_MOTION_TYPE_LIST,
+      PANEL_ID_MOTION_LIST,  PANEL_ID_FRAME_DISPLAY, PANEL_ID_STOP_BUTTON,
+      PANEL_ID_SET_TO_MQO,   PANEL_ID_DAT_TO_MQO,    PANEL_ID_INFO_BOX,
+      PANEL_ID_CLEAR_BUTTON,
   };
   for (uint16_t id : IDS) app.RegisterControl(id, ControlObjectOf(app, id));
   for (uint16_t id : PART_LIST_IDS) app.RegisterControl(id, ControlObjectOf(app, id));

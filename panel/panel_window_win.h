@@ -25,7 +25,6 @@ static const char* const PANEL_FONT_FACE = "\x82\x6c\x82\x72\x20\x83\x53\x83\x56
 // 0 leaves the system font.
 void SetPanelFont(HWND window, uint8_t height);
 
-
 // The right-hand panel (id 2000), a subclassed "STATIC" that receives every control's
 // notifications.
 class CPANEL_WINDOW : public CWND_OBJECT {
@@ -39,8 +38,8 @@ class CPANEL_WINDOW : public CWND_OBJECT {
 class CCONTROL_OBJECT : public CWND_OBJECT {
  public:
   bool Create(CAPP_OBJECT* newOwner, const char* className, const char* text, DWORD style,
-              const CWINDOW_RECT& rect, HWND parent, uint16_t id, HINSTANCE instance,
-              bool subclass, uint8_t fontHeight);
+              const CWINDOW_RECT& rect, HWND parent, uint16_t id, HINSTANCE instance, bool subclass,
+              uint8_t fontHeight);
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The window of the next or previous control of the Tab ring.
@@ -79,7 +78,9 @@ class CCOMBO_OBJECT : public CCONTROL_OBJECT, public CITEM_LIST_CONTROL {
   uint8_t PartSlotOfControl() const;
   int32_t GetCurrentIndex(uint8_t pcFlag) const { return state.GetCurrentIndex(pcFlag != 0); }
   void SetCurrentIndex(int32_t row, uint8_t pcFlag) { state.SetCurrentIndex(row, pcFlag != 0); }
-  CDAT_ITEM GetSelectedItem() override { return state.GetSelectedItem(controlId == PANEL_ID_RACE_LIST); }
+  CDAT_ITEM GetSelectedItem() override {
+    return state.GetSelectedItem(controlId == PANEL_ID_RACE_LIST);
+  }
   void SetPendingItem(const CDAT_ITEM& item) override { state.SetPendingItem(item); }
   int GetCurSel() override;
 
@@ -132,14 +133,14 @@ class CSTATIC_OBJECT : public CWND_OBJECT {
 
 class CUPDOWN_OBJECT : public CWND_OBJECT {
  public:
-  bool Create(DWORD style, const CWINDOW_RECT& rect, HWND parent, HINSTANCE instance,
-              uint16_t id, int upper, int lower, int position);
+  bool Create(DWORD style, const CWINDOW_RECT& rect, HWND parent, HINSTANCE instance, uint16_t id,
+              int upper, int lower, int position);
 };
 
 class CTRACKBAR_OBJECT : public CWND_OBJECT, public CPOSITION_CONTROL {
  public:
-  bool Create(DWORD style, const CWINDOW_RECT& rect, HWND parent, HINSTANCE instance,
-              uint16_t id, int minimum, int maximum, int position);
+  bool Create(DWORD style, const CWINDOW_RECT& rect, HWND parent, HINSTANCE instance, uint16_t id,
+              int minimum, int maximum, int position);
   int GetPos() override;
 };
 

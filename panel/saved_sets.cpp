@@ -155,7 +155,8 @@ std::string SavedSetUnreadableText(const std::string& path, fileio::READ_RESULT 
   if (result == fileio::READ_RESULT::CANNOT_OPEN)
     return "The file " + path +
            " could not be read: another program may have it open, or a folder of that name is "
-           "in the way." + kept;
+           "in the way." +
+           kept;
   return fileio::ReadFailureText(path, result) + kept;
 }
 

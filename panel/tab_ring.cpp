@@ -16,15 +16,22 @@ bool IsPartList(uint16_t id) {
 
 uint16_t NextFocusControlId(uint16_t id, const CONTROL_ENABLED_QUERY& isEnabled) {
   switch (id) {
-    case PANEL_ID_RADIO_NPC: return PANEL_ID_RADIO_PC;
-    case PANEL_ID_RADIO_PC: return PANEL_ID_RACE_LIST;
+    case PANEL_ID_RADIO_NPC:
+      return PANEL_ID_RADIO_PC;
+    case PANEL_ID_RADIO_PC:
+      return PANEL_ID_RACE_LIST;
     case PANEL_ID_RACE_LIST:
       return Enabled(isEnabled, PANEL_ID_SET_LIST) ? PANEL_ID_SET_LIST : PANEL_ID_MOTION_TYPE_LIST;
-    case PANEL_ID_SET_LIST: return PANEL_ID_FACE_LIST;
-    case PANEL_ID_RANGED_LIST: return PANEL_ID_MOTION_TYPE_LIST;
-    case PANEL_ID_MOTION_TYPE_LIST: return PANEL_ID_MOTION_LIST;
-    case PANEL_ID_MOTION_LIST: return PANEL_ID_RADIO_NPC;
-    default: break;
+    case PANEL_ID_SET_LIST:
+      return PANEL_ID_FACE_LIST;
+    case PANEL_ID_RANGED_LIST:
+      return PANEL_ID_MOTION_TYPE_LIST;
+    case PANEL_ID_MOTION_TYPE_LIST:
+      return PANEL_ID_MOTION_LIST;
+    case PANEL_ID_MOTION_LIST:
+      return PANEL_ID_RADIO_NPC;
+    default:
+      break;
   }
   if (IsPartList(id)) return static_cast<uint16_t>(id + 100);
   return PANEL_ID_RACE_LIST;
@@ -32,15 +39,22 @@ uint16_t NextFocusControlId(uint16_t id, const CONTROL_ENABLED_QUERY& isEnabled)
 
 uint16_t PrevFocusControlId(uint16_t id, const CONTROL_ENABLED_QUERY& isEnabled) {
   switch (id) {
-    case PANEL_ID_RADIO_NPC: return PANEL_ID_MOTION_LIST;
-    case PANEL_ID_RADIO_PC: return PANEL_ID_RADIO_NPC;
-    case PANEL_ID_RACE_LIST: return PANEL_ID_RADIO_PC;
-    case PANEL_ID_SET_LIST: return PANEL_ID_RACE_LIST;
-    case PANEL_ID_FACE_LIST: return PANEL_ID_SET_LIST;
+    case PANEL_ID_RADIO_NPC:
+      return PANEL_ID_MOTION_LIST;
+    case PANEL_ID_RADIO_PC:
+      return PANEL_ID_RADIO_NPC;
+    case PANEL_ID_RACE_LIST:
+      return PANEL_ID_RADIO_PC;
+    case PANEL_ID_SET_LIST:
+      return PANEL_ID_RACE_LIST;
+    case PANEL_ID_FACE_LIST:
+      return PANEL_ID_SET_LIST;
     case PANEL_ID_MOTION_TYPE_LIST:
       return Enabled(isEnabled, PANEL_ID_RANGED_LIST) ? PANEL_ID_RANGED_LIST : PANEL_ID_RACE_LIST;
-    case PANEL_ID_MOTION_LIST: return PANEL_ID_MOTION_TYPE_LIST;
-    default: break;
+    case PANEL_ID_MOTION_LIST:
+      return PANEL_ID_MOTION_TYPE_LIST;
+    default:
+      break;
   }
   if (IsPartList(id)) return static_cast<uint16_t>(id - 100);
   return PANEL_ID_RACE_LIST;

@@ -30,21 +30,17 @@ bool Down(uint8_t b) { return (b & 0x80) != 0; }
 }  // namespace
 
 const uint8_t INPUT_KEY_VK[INPUT_KEY_COUNT] = {
-    0x26, 0x28, 0x27, 0x25,        // Up, Down, Right, Left
-    0x21, 0x22,                    // Page Up, Page Down
-    0x68, 0x62, 0x66, 0x64,        // keypad 8, 2, 6, 4
-    0x70, 0x71, 0x72, 0x73, 0x7A,  // F1, F2, F3, F4, F11
-    0x20,                          // Space
+    0x26, 0x28, 0x27, 0x25,              // Up, Down, Right, Left
+    0x21, 0x22,                          // Page Up, Page Down
+    0x68, 0x62, 0x66, 0x64,              // keypad 8, 2, 6, 4
+    0x70, 0x71, 0x72, 0x73, 0x7A,        // F1, F2, F3, F4, F11
+    0x20,                                // Space
     0x44, 0x41, 0x57, 0x5A, 0x53, 0x58,  // D, A, W, Z, S, X
 };
 
 const uint8_t INPUT_KEY_DIK[INPUT_KEY_COUNT] = {
-    0xC8, 0xD0, 0xCD, 0xCB,
-    0xC9, 0xD1,
-    0x48, 0x50, 0x4D, 0x4B,
-    0x3B, 0x3C, 0x3D, 0x3E, 0x57,
-    0x39,
-    0x20, 0x1E, 0x11, 0x2C, 0x1F, 0x2D,
+    0xC8, 0xD0, 0xCD, 0xCB, 0xC9, 0xD1, 0x48, 0x50, 0x4D, 0x4B, 0x3B,
+    0x3C, 0x3D, 0x3E, 0x57, 0x39, 0x20, 0x1E, 0x11, 0x2C, 0x1F, 0x2D,
 };
 
 CINPUT_SAMPLE SampleDirectInput(const uint8_t keyboard[256], int32_t mouseX, int32_t mouseY,
@@ -163,12 +159,14 @@ bool StepViewInput(CVIEW_INPUT_STATE& view, const CINPUT_SAMPLE& in) {
 
   // Fixed views, tested in order; the last one that holds stands.
   const bool f1 = key[INPUT_KEY_F1], f2 = key[INPUT_KEY_F2], f3 = key[INPUT_KEY_F3];
-  if (f1 || key[INPUT_KEY_D]) FixedView(world, D3DXMatrixRotationY, -HALF_PI_F);           // right
-  if ((f1 && in.shift) || key[INPUT_KEY_A]) FixedView(world, D3DXMatrixRotationY, HALF_PI_F);  // left
-  if (f2 || key[INPUT_KEY_W]) FixedView(world, D3DXMatrixRotationX, -HALF_PI_F);           // top
-  if ((f2 && in.shift) || key[INPUT_KEY_Z]) FixedView(world, D3DXMatrixRotationX, HALF_PI_F);  // bottom
-  if (f3 || key[INPUT_KEY_S]) FixedView(world, D3DXMatrixRotationY, 0.0f);                 // front
-  if ((f3 && in.shift) || key[INPUT_KEY_X]) FixedView(world, D3DXMatrixRotationY, PI_F);   // back
+  if (f1 || key[INPUT_KEY_D]) FixedView(world, D3DXMatrixRotationY, -HALF_PI_F);  // right
+  if ((f1 && in.shift) || key[INPUT_KEY_A])
+    FixedView(world, D3DXMatrixRotationY, HALF_PI_F);                             // left
+  if (f2 || key[INPUT_KEY_W]) FixedView(world, D3DXMatrixRotationX, -HALF_PI_F);  // top
+  if ((f2 && in.shift) || key[INPUT_KEY_Z])
+    FixedView(world, D3DXMatrixRotationX, HALF_PI_F);                                     // bottom
+  if (f3 || key[INPUT_KEY_S]) FixedView(world, D3DXMatrixRotationY, 0.0f);                // front
+  if ((f3 && in.shift) || key[INPUT_KEY_X]) FixedView(world, D3DXMatrixRotationY, PI_F);  // back
 
   // Reset; light colours and speeds stay.
   if (key[INPUT_KEY_SPACE] || key[INPUT_KEY_F4]) {

@@ -14,8 +14,8 @@ enum CINPUT_KEY : uint8_t {
   INPUT_KEY_DOWN,
   INPUT_KEY_RIGHT,
   INPUT_KEY_LEFT,
-  INPUT_KEY_PRIOR,    // Page Up
-  INPUT_KEY_NEXT,     // Page Down
+  INPUT_KEY_PRIOR,  // Page Up
+  INPUT_KEY_NEXT,   // Page Down
   INPUT_KEY_NUMPAD8,
   INPUT_KEY_NUMPAD2,
   INPUT_KEY_NUMPAD6,
@@ -77,9 +77,9 @@ enum CVIEW_SPEED : uint8_t {
 
 // The view fields a pass reads and changes.
 struct CVIEW_INPUT_STATE {
-  D3DXMATRIX world;            // model orientation
-  D3DXVECTOR3 camera;          // eye (cx, cy, cz), looking at (cx, cy, 0)
-  D3DXVECTOR3 lightDirection;  // light 0's direction; its colours are not part of the pass
+  D3DXMATRIX world;                  // model orientation
+  D3DXVECTOR3 camera;                // eye (cx, cy, cz), looking at (cx, cy, 0)
+  D3DXVECTOR3 lightDirection;        // light 0's direction; its colours are not part of the pass
   uint8_t speeds[VIEW_SPEED_COUNT];  // by CVIEW_SPEED
   float secondsPerFrame;
   float nearPlane;

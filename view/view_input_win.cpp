@@ -39,9 +39,9 @@ void CVIEW_WINDOW::UpdateCameraFromDirectInput() {
 }
 
 void CVIEW_WINDOW::UpdateCameraFromMessages() {
-  const CINPUT_SAMPLE sample = SampleMessageInput(
-      [](uint8_t virtualKey) { return GetKeyState(virtualKey) < 0; }, mouseDeltaX, mouseDeltaY,
-      leftButtonSeen, rightButtonSeen);
+  const CINPUT_SAMPLE sample =
+      SampleMessageInput([](uint8_t virtualKey) { return GetKeyState(virtualKey) < 0; },
+                         mouseDeltaX, mouseDeltaY, leftButtonSeen, rightButtonSeen);
   Step(*this, sample);
   leftButtonSeen = false;
   rightButtonSeen = false;

@@ -19,7 +19,7 @@ const char* const SHOT_FAILED = "The screen shot failed to save.";
 std::string LocalTimeName(const char* extension) {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  const CSCREENSHOT_TIME t = {now.wYear, now.wMonth, now.wDay, now.wHour,
+  const CSCREENSHOT_TIME t = {now.wYear,   now.wMonth,  now.wDay,         now.wHour,
                               now.wMinute, now.wSecond, now.wMilliseconds};
   return ScreenshotFileName(t, extension);
 }

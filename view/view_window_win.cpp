@@ -115,7 +115,8 @@ bool CVIEW_WINDOW::InitDirectX(HINSTANCE instance, HWND cooperativeWindow) {
     return false;
   }
   if (FAILED(keyboard->SetDataFormat(&c_dfDIKeyboard))) return false;
-  if (FAILED(keyboard->SetCooperativeLevel(cooperativeWindow, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND)))
+  if (FAILED(
+          keyboard->SetCooperativeLevel(cooperativeWindow, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND)))
     return false;
   if (FAILED(directInput->CreateDevice(GUID_SysMouse, &mouse, nullptr)) || mouse == nullptr) {
     mouse = nullptr;
@@ -157,7 +158,8 @@ void CVIEW_WINDOW::ApplyDeviceState() {
   device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
   device->SetRenderState(D3DRS_LIGHTING, lightingOn ? TRUE : FALSE);
   device->SetTexture(0, nullptr);
-  device->SetTextureStageState(0, D3DTSS_COLOROP, dimTextures ? D3DTOP_MODULATE : D3DTOP_MODULATE2X);
+  device->SetTextureStageState(0, D3DTSS_COLOROP,
+                               dimTextures ? D3DTOP_MODULATE : D3DTOP_MODULATE2X);
   device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
   device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
   device->SetRenderState(D3DRS_FILLMODE, wireframeOn ? D3DFILL_WIREFRAME : D3DFILL_SOLID);

@@ -12,7 +12,8 @@ namespace {
 void BM_ParseListFile(benchmark::State& state) {
   std::string text;
   for (int64_t i = 0; i < state.range(0); ++i)
-    text += std::to_string(10 + i % 400) + "-" + std::to_string(i % 128) + ",Row " + std::to_string(i) + "\r\n";
+    text += std::to_string(10 + i % 400) + "-" + std::to_string(i % 128) + ",Row " +
+            std::to_string(i) + "\r\n";
   for (auto _ : state) {
     std::vector<CDAT_ITEM> rows;
     ParseListText(text, CDAT_ITEM::ROM_SET_ROM, nullptr, rows);

@@ -110,15 +110,30 @@ void BM_Weld(benchmark::State& state, WELD_INPUT kind) {
   state.counters["distinct"] = distinct;
 }
 BENCHMARK_CAPTURE(BM_Weld, NearOneSpot, NEAR_ONE_SPOT)
-    ->RangeMultiplier(2)->Range(15000, 120000)->Unit(benchmark::kMillisecond)->Complexity();
+    ->RangeMultiplier(2)
+    ->Range(15000, 120000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK_CAPTURE(BM_Weld, TwoSpots, TWO_SPOTS)
-    ->RangeMultiplier(2)->Range(15000, 120000)->Unit(benchmark::kMillisecond)->Complexity();
+    ->RangeMultiplier(2)
+    ->Range(15000, 120000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK_CAPTURE(BM_Weld, Lattice, LATTICE)
-    ->RangeMultiplier(2)->Range(15000, 120000)->Unit(benchmark::kMillisecond)->Complexity();
+    ->RangeMultiplier(2)
+    ->Range(15000, 120000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK_CAPTURE(BM_Weld, Spread, SPREAD)
-    ->RangeMultiplier(2)->Range(15000, 120000)->Unit(benchmark::kMillisecond)->Complexity();
+    ->RangeMultiplier(2)
+    ->Range(15000, 120000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 BENCHMARK_CAPTURE(BM_Weld, CharacterCorners, CHARACTER_CORNERS)
-    ->RangeMultiplier(2)->Range(15000, 120000)->Unit(benchmark::kMillisecond)->Complexity();
+    ->RangeMultiplier(2)
+    ->Range(15000, 120000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // The number texts of the document: ours, and snprintf for scale.
 std::vector<float> Coordinates() {

@@ -60,7 +60,8 @@ void BM_SkinMeshVertices(benchmark::State& state) {
       benchmark::DoNotOptimize(out.data());
     }
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * benchchar::kSlots * benchchar::kVerticesPerSlot);
+  state.SetItemsProcessed(int64_t(state.iterations()) * benchchar::kSlots *
+                          benchchar::kVerticesPerSlot);
 }
 BENCHMARK(BM_SkinMeshVertices)->Unit(benchmark::kMicrosecond);
 

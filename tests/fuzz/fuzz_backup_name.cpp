@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dat.shrink_to_fit();
   const bool earlier = CountsAsEarlierBackup(backup, dat);
   if (earlier && backup.empty()) __builtin_trap();
-  if (CountsAsEarlierBackup(dat, dat) != (!dat.empty() && IsWholeChunkStream(dat.data(),
-                                                                            uint32_t(dat.size()))))
+  if (CountsAsEarlierBackup(dat, dat) !=
+      (!dat.empty() && IsWholeChunkStream(dat.data(), uint32_t(dat.size()))))
     __builtin_trap();
   return 0;
 }

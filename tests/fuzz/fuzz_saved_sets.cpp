@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const CDAT_ITEM& b = again[s].items[k];
       if (a.romSet != b.romSet) std::abort();
       // Line-break characters inside texts are written as blanks.
-      if (a.folder.find_first_of("\r\n") == std::string::npos && a.folder != b.folder)
-        std::abort();
+      if (a.folder.find_first_of("\r\n") == std::string::npos && a.folder != b.folder) std::abort();
     }
   }
   return 0;

@@ -43,8 +43,8 @@ TEST(FloatToString, Table) {
       {-0.00004f, 4, "-0.0000"},
       {-0.0f, 2, "-0.00"},
       {0.0f, 0, "0"},
-      {1.5f, 0, "2"},    // exact tie: to even
-      {2.5f, 0, "2"},    // exact tie: to even
+      {1.5f, 0, "2"},  // exact tie: to even
+      {2.5f, 0, "2"},  // exact tie: to even
       {0.125f, 2, "0.12"},
       {0.375f, 2, "0.38"},
       {0.1f, 10, "0.1000000015"},  // the exact binary value shows through
@@ -67,7 +67,8 @@ TEST(FloatToString, MatchesGlibcForManyValues) {
   uint32_t seed = 12345;
   for (int i = 0; i < 20000; ++i) {
     seed = seed * 1664525u + 1013904223u;
-    float f = static_cast<float>(static_cast<int32_t>(seed)) / 65536.0f / static_cast<float>(1 + (i % 977));
+    float f = static_cast<float>(static_cast<int32_t>(seed)) / 65536.0f /
+              static_cast<float>(1 + (i % 977));
     uint8_t decimals = static_cast<uint8_t>(i % 7);
     std::snprintf(buf, sizeof buf, "%.*f", int(decimals), static_cast<double>(f));
     ASSERT_EQ(FloatToString(f, decimals), buf) << f;
@@ -83,7 +84,8 @@ TEST(FloatToString, EveryRangeAndDecimalsMatchGlibc) {
   for (int i = 0; i < 20000; ++i) {
     seed = seed * 1664525u + 1013904223u;
     uint32_t bits = seed;
-    if (i % 4 == 0) bits = (bits & 0x807FFFFFu) | ((100u + (i / 4) % 60) << 23);  // near 2^-27 .. 2^32
+    if (i % 4 == 0)
+      bits = (bits & 0x807FFFFFu) | ((100u + (i / 4) % 60) << 23);  // near 2^-27 .. 2^32
     float f;
     std::memcpy(&f, &bits, 4);
     if (!std::isfinite(f)) continue;
@@ -99,11 +101,11 @@ TEST(FloatToString, EveryRangeAndDecimalsMatchGlibc) {
   const struct {
     float value;
     uint8_t decimals;
-  } edges[] = {{0.5f, 0},        {1.5f, 0},       {2.5f, 0},        {0.125f, 2},
-               {0x1p-64f, 19},   {0x1p-63f, 0},   {0x1p-64f, 0},    {0x1.000002p-64f, 0},
-               {0x1p-65f, 0},    {0x1p39f, 12},   {0x1p40f, 12},    {0x1.fffffep63f, 0},
-               {0x1p64f, 0},     {1e-45f, 12},    {-1e-45f, 0},     {-0.0f, 12},
-               {16777215.5f, 0}, {1e12f, 12},     {3.4028235e38f, 12}};
+  } edges[] = {{0.5f, 0},        {1.5f, 0},     {2.5f, 0},          {0.125f, 2},
+               {0x1p-64f, 19},   {0x1p-63f, 0}, {0x1p-64f, 0},      {0x1.000002p-64f, 0},
+               {0x1p-65f, 0},    {0x1p39f, 12}, {0x1p40f, 12},      {0x1.fffffep63f, 0},
+               {0x1p64f, 0},     {1e-45f, 12},  {-1e-45f, 0},       {-0.0f, 12},
+               {16777215.5f, 0}, {1e12f, 12},   {3.4028235e38f, 12}};
   for (const auto& e : edges) {
     std::snprintf(want, sizeof want, "%.*f", int(e.decimals), static_cast<double>(e.value));
     EXPECT_EQ(FloatToString(e.value, e.decimals), want) << e.value;
@@ -117,9 +119,12 @@ TEST(IntToString, BufferAndAppendFormsAgree) {
   std::string appended;
   for (int i = 0; i < 2000; ++i) {
     seed = seed * 1664525u + 1013904223u;
-    const int32_t v = i == 0 ? INT32_MIN : i == 1 ? INT32_MAX : static_cast<int32_t>(seed) >> (i % 31);
+    const int32_t v = i == 0   ? INT32_MIN
+                      : i == 1 ? INT32_MAX
+                               : static_cast<int32_t>(seed) >> (i % 31);
     const uint8_t mode = i % 2 == 0 ? 0 : 3;
-    const std::string want = mode == 0 ? std::to_string(v) : std::to_string(static_cast<uint32_t>(v));
+    const std::string want =
+        mode == 0 ? std::to_string(v) : std::to_string(static_cast<uint32_t>(v));
     ASSERT_EQ(IntToString(v, mode), want);
     ASSERT_EQ(std::string(got, FormatInt(v, mode, got)), want);
     appended = "x";

@@ -52,7 +52,9 @@ TEST(DatChunkWalk, StopRules) {
       {"file of 15 bytes", Bytes(15, 0), 15, {}},
       {"ends exactly at the end", two, uint32_t(two.size()), {{0, 32}, {32, 16}}},
       {"one byte over the end", two, uint32_t(two.size() - 1), {{0, 32}}},
-      {"trailing partial header", partialHeader, uint32_t(partialHeader.size()),
+      {"trailing partial header",
+       partialHeader,
+       uint32_t(partialHeader.size()),
        {{0, 32}, {32, 16}}},
       {"header word cut off", wordCut, uint32_t(wordCut.size()), {{0, 32}, {32, 16}}},
   };

@@ -69,12 +69,8 @@ TEST(DatPath, ResolveItemFileTable) {
     const char* file;
   };
   const Case cases[] = {
-      {0, true, 1, "27", "82"},
-      {1, true, 2, "12", "5"},
-      {2, true, 2, "16", "7"},
-      {3, false, 1, "old", "old"},
-      {-2, false, 1, "old", "old"},
-      {-1, false, 1, "old", "old"},
+      {0, true, 1, "27", "82"},    {1, true, 2, "12", "5"},      {2, true, 2, "16", "7"},
+      {3, false, 1, "old", "old"}, {-2, false, 1, "old", "old"}, {-1, false, 1, "old", "old"},
       {4, false, 1, "old", "old"},  // the count
   };
   for (const Case& c : cases) {
@@ -111,8 +107,8 @@ TEST(DatPath, ResolveItemFileId) {
       {1, "27", "82.0", -1},
       {1, "27", "+82", -1},
       // Outside the packed ranges: never matched through the low bits.
-      {1, "539", "82", -1},   // 539 = 512 + 27
-      {1, "27", "210", -1},   // 210 = 128 + 82
+      {1, "539", "82", -1},         // 539 = 512 + 27
+      {1, "27", "210", -1},         // 210 = 128 + 82
       {1, "4294967323", "82", -1},  // wraps to 27 in 32 bits
       {1, "0000000000027", "82", 0},
   };
@@ -139,13 +135,13 @@ TEST(DatPath, RegistryValueToFolder) {
   };
   const Case cases[] = {
       {1, "C:\\Game\\\0", 9, true, "C:\\Game\\"},
-      {1, "C:\\Game\\", 8, true, "C:\\Game\\"},         // no terminating NUL stored
-      {2, "C:\\Game\0junk", 12, true, "C:\\Game"},      // text ends at the first NUL
-      {1, "C:\\GameXYZ", 7, true, "C:\\Game"},          // only the returned length
+      {1, "C:\\Game\\", 8, true, "C:\\Game\\"},     // no terminating NUL stored
+      {2, "C:\\Game\0junk", 12, true, "C:\\Game"},  // text ends at the first NUL
+      {1, "C:\\GameXYZ", 7, true, "C:\\Game"},      // only the returned length
       {1, "", 0, true, ""},
-      {3, "C:\\Game\\", 8, false, "keep"},              // binary
-      {4, "\1\0\0\0", 4, false, "keep"},                // DWORD
-      {7, "C:\\A\0C:\\B\0\0", 11, false, "keep"},       // multi-string
+      {3, "C:\\Game\\", 8, false, "keep"},         // binary
+      {4, "\1\0\0\0", 4, false, "keep"},           // DWORD
+      {7, "C:\\A\0C:\\B\0\0", 11, false, "keep"},  // multi-string
   };
   for (const Case& c : cases) {
     std::string folder = "keep";

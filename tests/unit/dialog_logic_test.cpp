@@ -14,12 +14,18 @@ TEST(DialogLogicWindowSize, PresetsFoundByExactSize) {
     int32_t w, h;
     int radio;
   } cases[] = {
-      {640, 480, IDC_WNDSIZE_VGA},     {800, 600, IDC_WNDSIZE_SVGA},
-      {1024, 768, IDC_WNDSIZE_XGA},    {1280, 960, IDC_WNDSIZE_QVGA},
-      {1280, 1024, IDC_WNDSIZE_SXGA},  {1400, 1050, IDC_WNDSIZE_SVGA_PLUS},
-      {1600, 1200, IDC_WNDSIZE_UXGA},  {2048, 1536, IDC_WNDSIZE_QXGA},
-      {3200, 2400, IDC_WNDSIZE_QUXGA}, {1280, 1000, 0},
-      {480, 640, 0},                   {-1, -1, 0},
+      {640, 480, IDC_WNDSIZE_VGA},
+      {800, 600, IDC_WNDSIZE_SVGA},
+      {1024, 768, IDC_WNDSIZE_XGA},
+      {1280, 960, IDC_WNDSIZE_QVGA},
+      {1280, 1024, IDC_WNDSIZE_SXGA},
+      {1400, 1050, IDC_WNDSIZE_SVGA_PLUS},
+      {1600, 1200, IDC_WNDSIZE_UXGA},
+      {2048, 1536, IDC_WNDSIZE_QXGA},
+      {3200, 2400, IDC_WNDSIZE_QUXGA},
+      {1280, 1000, 0},
+      {480, 640, 0},
+      {-1, -1, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindWindowSizePreset(c.w, c.h), c.radio) << c.w << "x" << c.h;
@@ -31,12 +37,22 @@ TEST(DialogLogicWindowSize, IntegerReadingOfTheEdits) {
     bool ok;
     int32_t value;
   } cases[] = {
-      {"1280", true, 1280},  {"-5", true, -5},    {"+7", true, 7},
-      {"  800 ", true, 800}, {"0", true, 0},      {"2147483647", true, 2147483647},
-      {"-2147483648", true, INT32_MIN},           {"2147483648", false, 0},
-      {"99999999999999999999", false, 0},         {"", false, 0},
-      {"abc", false, 0},     {"80x", false, 0},   {"x80", false, 0},
-      {"-", false, 0},       {"1 2", false, 0},   {"12.5", false, 0},
+      {"1280", true, 1280},
+      {"-5", true, -5},
+      {"+7", true, 7},
+      {"  800 ", true, 800},
+      {"0", true, 0},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},
+      {"99999999999999999999", false, 0},
+      {"", false, 0},
+      {"abc", false, 0},
+      {"80x", false, 0},
+      {"x80", false, 0},
+      {"-", false, 0},
+      {"1 2", false, 0},
+      {"12.5", false, 0},
   };
   for (const Case& c : cases) {
     int32_t value = 12345;
@@ -53,12 +69,18 @@ TEST(DialogLogicWindowSize, CustomSizeChecks) {
     const char* h;
     CWINDOW_SIZE_CHECK result;
   } cases[] = {
-      {"640", "480", WINDOW_SIZE_ACCEPTED},      {"3200", "2400", WINDOW_SIZE_ACCEPTED},
-      {"1280", "1000", WINDOW_SIZE_ACCEPTED},    {"639", "480", WINDOW_SIZE_OUT_OF_RANGE},
-      {"800", "2401", WINDOW_SIZE_OUT_OF_RANGE}, {"3201", "600", WINDOW_SIZE_OUT_OF_RANGE},
-      {"800", "479", WINDOW_SIZE_OUT_OF_RANGE},  {"-800", "600", WINDOW_SIZE_OUT_OF_RANGE},
-      {"", "600", WINDOW_SIZE_INVALID},          {"abc", "600", WINDOW_SIZE_INVALID},
-      {"80x", "600", WINDOW_SIZE_INVALID},       {"800", "", WINDOW_SIZE_INVALID},
+      {"640", "480", WINDOW_SIZE_ACCEPTED},
+      {"3200", "2400", WINDOW_SIZE_ACCEPTED},
+      {"1280", "1000", WINDOW_SIZE_ACCEPTED},
+      {"639", "480", WINDOW_SIZE_OUT_OF_RANGE},
+      {"800", "2401", WINDOW_SIZE_OUT_OF_RANGE},
+      {"3201", "600", WINDOW_SIZE_OUT_OF_RANGE},
+      {"800", "479", WINDOW_SIZE_OUT_OF_RANGE},
+      {"-800", "600", WINDOW_SIZE_OUT_OF_RANGE},
+      {"", "600", WINDOW_SIZE_INVALID},
+      {"abc", "600", WINDOW_SIZE_INVALID},
+      {"80x", "600", WINDOW_SIZE_INVALID},
+      {"800", "", WINDOW_SIZE_INVALID},
       // The width is read before the height is looked at, and both before the range.
       {"10", "abc", WINDOW_SIZE_INVALID},
   };
@@ -88,8 +110,7 @@ TEST(DialogLogicSetName, CutToSixtyBytesAtACharacterBoundary) {
       {"empty", "", ""},
       {"seventy single bytes", std::string(70, 'a'), std::string(60, 'a')},
       {"double-byte character across the cut is dropped whole", b59 + "\x83\x4E", b59},
-      {"double-byte character ending at byte 60 is kept", b58 + "\x83\x4E" + "c",
-       b58 + "\x83\x4E"},
+      {"double-byte character ending at byte 60 is kept", b58 + "\x83\x4E" + "c", b58 + "\x83\x4E"},
       {"only double-byte characters: thirty kept", kana31, kana31.substr(0, 60)},
       {"odd start: twenty-nine kept", "a" + kana31, "a" + kana31.substr(0, 58)},
       {"trail byte that looks like a lead byte", b58 + "\x81\x9F" + "\x40", b58 + "\x81\x9F"},
@@ -113,7 +134,7 @@ TEST(DialogLogicSetName, CutToSixtyBytesAtACharacterBoundary) {
 
 TEST(DialogLogicJpeg, PositionsAndQuality) {
   EXPECT_EQ(JpegQualityToPosition(85), 15);
-  EXPECT_EQ(JpegQualityToPosition(0), 100);   // the trackbar stops at 99
+  EXPECT_EQ(JpegQualityToPosition(0), 100);     // the trackbar stops at 99
   EXPECT_EQ(JpegQualityToPosition(200), -100);  // shown as the negative difference
   EXPECT_EQ(JpegPositionToQuality(30), 70);
   EXPECT_EQ(JpegPositionToQuality(0), 100);
@@ -136,7 +157,7 @@ TEST(DialogLogicSpeeds, TableBothWays) {
   struct Case {
     int32_t speed;
     uint32_t position;
-  } thresholds[] = {{0, 1},  {1, 1},  {3, 2},  {6, 3},  {9, 4},   {12, 5},  {14, 5},
+  } thresholds[] = {{0, 1},  {1, 1},  {3, 2},  {6, 3},  {9, 4},    {12, 5},   {14, 5},
                     {24, 6}, {39, 7}, {64, 8}, {99, 9}, {200, 10}, {255, 10}, {-3, 1}};
   for (const Case& c : thresholds) EXPECT_EQ(SpeedToSlider(c.speed), c.position) << c.speed;
   // 12 from the settings file becomes 10 after OK without touching the trackbar.

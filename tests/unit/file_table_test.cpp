@@ -21,8 +21,8 @@ const Bytes FTABLE = {0xD2, 0x0D, 0xD2, 0x0D, 0x00, 0x00, 0xFF, 0xFF, 0x80, 0x00
 //   VTABLE2:   0      2      2      0      0      0      2
 //   FTABLE2:  9/9    3/4    3/4    9/9    9/9    9/9    100/5
 const Bytes VTABLE2 = {0, 2, 2, 0, 0, 0, 2};
-const Bytes FTABLE2 = {0x89, 0x04, 0x84, 0x01, 0x84, 0x01, 0x89, 0x04,
-                       0x89, 0x04, 0x89, 0x04, 0x05, 0x32};
+const Bytes FTABLE2 = {0x89, 0x04, 0x84, 0x01, 0x84, 0x01, 0x89,
+                       0x04, 0x89, 0x04, 0x89, 0x04, 0x05, 0x32};
 
 struct Resolved {
   bool ok;
@@ -72,20 +72,20 @@ TEST(FileTable, ResolveMergedTable) {
     Resolved want;
   };
   const Case cases[] = {
-      {0, 1, {true, "27", "82"}},    // VTABLE2 byte 0 keeps the first tables
+      {0, 1, {true, "27", "82"}},  // VTABLE2 byte 0 keeps the first tables
       {0, 2, {false, "F", "f"}},
-      {1, 2, {true, "3", "4"}},      // merged from ROM2
-      {1, 1, {false, "F", "f"}},     // the ROM entry is replaced
+      {1, 2, {true, "3", "4"}},   // merged from ROM2
+      {1, 1, {false, "F", "f"}},  // the ROM entry is replaced
       {2, 2, {true, "3", "4"}},
       {3, 1, {true, "511", "127"}},  // all 16 bits
       {4, 1, {true, "1", "0"}},
       {5, 1, {true, "0", "1"}},
-      {6, 2, {true, "100", "5"}},    // beyond the ROM tables
+      {6, 2, {true, "100", "5"}},  // beyond the ROM tables
       {6, 1, {false, "F", "f"}},
       {2, 0, {false, "F", "f"}},
       {-2, 1, {false, "F", "f"}},
       {-1, 1, {false, "F", "f"}},
-      {7, 2, {false, "F", "f"}},     // id equal to the count
+      {7, 2, {false, "F", "f"}},  // id equal to the count
       {-2147483647 - 1, 1, {false, "F", "f"}},
   };
   for (const Case& c : cases) {
@@ -104,17 +104,13 @@ TEST(FileTable, FindFileId) {
     int32_t folder, file, id;
   };
   const Case cases[] = {
-      {1, 27, 82, 0},     // lowest of ids 0 and 1
-      {2, 3, 4, 1},       // lowest of ids 1 and 2
-      {2, 27, 82, -1},
-      {1, 3, 4, -1},      // ROM entry of id 1 was replaced
-      {1, 511, 127, 3},
-      {1, 513, 128, 4},   // folder and file keep only their low 9 and 7 bits
-      {1, 0, 1, 5},
-      {2, 100, 5, 6},
-      {0, 0, 0, -1},      // id 2, the only one without a file in ROM, is taken by ROM2
-      {100, 27, 82, -1},
-      {1, -1, -1, 3},     // low bits of -1 are all ones
+      {1, 27, 82, 0},                       // lowest of ids 0 and 1
+      {2, 3, 4, 1},                         // lowest of ids 1 and 2
+      {2, 27, 82, -1},   {1, 3, 4, -1},     // ROM entry of id 1 was replaced
+      {1, 511, 127, 3},  {1, 513, 128, 4},  // folder and file keep only their low 9 and 7 bits
+      {1, 0, 1, 5},      {2, 100, 5, 6},
+      {0, 0, 0, -1},  // id 2, the only one without a file in ROM, is taken by ROM2
+      {100, 27, 82, -1}, {1, -1, -1, 3},  // low bits of -1 are all ones
   };
   for (const Case& c : cases)
     EXPECT_EQ(table.FindFileId(c.romSet, c.folder, c.file), c.id)
@@ -138,10 +134,10 @@ TEST(FileTable, ShortFilesReadNothingPastTheirEnd) {
   ASSERT_EQ(table.LoadFromMemory(&v, &f, &v2, &f2), 2);
   ASSERT_EQ(table.GetCount(), 6);
   EXPECT_EQ(Resolve(table, 0, 1).folder, "27");
-  EXPECT_EQ(Resolve(table, 1, 1).file, "0");   // past FTABLE: word 0
+  EXPECT_EQ(Resolve(table, 1, 1).file, "0");  // past FTABLE: word 0
   EXPECT_EQ(Resolve(table, 2, 2).file, "3");
-  EXPECT_EQ(Resolve(table, 4, 2).file, "0");   // past FTABLE2: word 0
-  EXPECT_FALSE(Resolve(table, 5, 1).ok);       // past VTABLE, taken from VTABLE2
+  EXPECT_EQ(Resolve(table, 4, 2).file, "0");  // past FTABLE2: word 0
+  EXPECT_FALSE(Resolve(table, 5, 1).ok);      // past VTABLE, taken from VTABLE2
   EXPECT_TRUE(Resolve(table, 5, 2).ok);
 
   const Bytes empty;
@@ -193,8 +189,7 @@ TEST(FileTable, LoadThroughReader) {
     table.SetReader(folder.Reader());
     EXPECT_EQ(table.Load(game), c.result);
     const std::vector<std::string> order = {game + "VTABLE.DAT", game + "FTABLE.DAT",
-                                            game + "ROM2\\VTABLE2.DAT",
-                                            game + "ROM2\\FTABLE2.DAT"};
+                                            game + "ROM2\\VTABLE2.DAT", game + "ROM2\\FTABLE2.DAT"};
     EXPECT_EQ(folder.asked, std::vector<std::string>(order.begin(), order.begin() + c.asked));
   }
 }

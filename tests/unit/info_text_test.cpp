@@ -70,29 +70,36 @@ TEST(InfoText, PlannedEditsGiveTheComposedText) {
   };
   std::vector<std::string> long_;  // keeps the generated texts alive
   for (int i = 0; i < 12; ++i)
-    long_.push_back("The file C:\\Game\\ROM\\" + std::to_string(300 + i) + "\\5.dat could not be found.");
+    long_.push_back("The file C:\\Game\\ROM\\" + std::to_string(300 + i) +
+                    "\\5.dat could not be found.");
   const std::string para600(600, 'p'), para1100(1100, 'q');
   const std::string progress = "\\Saving MQO: ";
   std::vector<std::string> percents;
-  for (int p : {0, 9, 10, 99, 100}) percents.push_back(progress + std::to_string(p) + "% done\r\nNote: x");
+  for (int p : {0, 9, 10, 99, 100})
+    percents.push_back(progress + std::to_string(p) + "% done\r\nNote: x");
   const std::string withSjis = "\\" + sjis + "5";
   const std::string withSjis2 = "\\" + sjis.substr(0, 6) + "\x83\x45" + "6";
   const std::string sjisBang = sjis + "!";
   const Sequence sequences[] = {
-      {"help text, then paragraphs past the trim", help,
+      {"help text, then paragraphs past the trim",
+       help,
        {long_[0].c_str(), long_[1].c_str(), long_[2].c_str(), long_[3].c_str(), long_[4].c_str(),
         long_[5].c_str(), long_[6].c_str(), long_[7].c_str(), long_[8].c_str(), long_[9].c_str(),
         long_[10].c_str(), long_[11].c_str()}},
       {"empty box, paragraphs, help text again", "", {"a", "b", nullptr, "c", ""}},
-      {"long paragraphs cut whole", para600 + SEP + para600 + SEP + para600,
+      {"long paragraphs cut whole",
+       para600 + SEP + para600 + SEP + para600,
        {"n", para1100.c_str(), "m", "k"}},
       {"over the trim without a separator", para1100, {"x", "y"}},
-      {"progress lines replace each other", "old" + SEP + "old",
+      {"progress lines replace each other",
+       "old" + SEP + "old",
        {"\\Saving MQO: Go!\r\nNote: x", percents[0].c_str(), percents[1].c_str(),
         percents[2].c_str(), percents[2].c_str(), percents[3].c_str(), percents[4].c_str(),
         "\\Saving MQO: 100% done", "The current model selected\nC:\\m.mqo is MQO compliant."}},
       {"a backslash text over the help text", help, {"\\x", nullptr, "\\"}},
-      {"multi-byte text", sjis, {withSjis.c_str(), withSjis2.c_str(), sjis.c_str(), sjisBang.c_str()}},
+      {"multi-byte text",
+       sjis,
+       {withSjis.c_str(), withSjis2.c_str(), sjis.c_str(), sjisBang.c_str()}},
   };
   for (const Sequence& q : sequences) {
     std::string content = q.start;
@@ -185,13 +192,13 @@ TEST(InfoText, MotionSpeedTable) {
     float factor;
   };
   const Case cases[] = {
-      {0, "Speed : 1/8", 0.125f},      {1, "Speed : 1/6", 0.16666667f},
-      {2, "Speed : 1/4", 0.25f},       {3, "Speed : 1/2", 0.5f},
+      {0, "Speed : 1/8", 0.125f},       {1, "Speed : 1/6", 0.16666667f},
+      {2, "Speed : 1/4", 0.25f},        {3, "Speed : 1/2", 0.5f},
       {4, "Speed : 1/1.5", 0.6666667f}, {5, "Speed : Normal", 1.0f},
-      {6, "Speed : 1.5", 1.5f},        {7, "Speed : 2", 2.0f},
-      {8, "Speed : 4", 4.0f},          {9, "Speed : 6", 6.0f},
-      {10, "Speed : 8", 8.0f},         {11, "Speed : Normal", 1.0f},
-      {-1, "Speed : Normal", 1.0f},    {-2147483647 - 1, "Speed : Normal", 1.0f},
+      {6, "Speed : 1.5", 1.5f},         {7, "Speed : 2", 2.0f},
+      {8, "Speed : 4", 4.0f},           {9, "Speed : 6", 6.0f},
+      {10, "Speed : 8", 8.0f},          {11, "Speed : Normal", 1.0f},
+      {-1, "Speed : Normal", 1.0f},     {-2147483647 - 1, "Speed : Normal", 1.0f},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MotionSpeedLabel(c.position), c.label) << c.position;

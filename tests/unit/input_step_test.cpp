@@ -69,22 +69,70 @@ TEST(InputStep, WhichFieldsEachControlChanges) {
     In in;
     bool world, cx, cy, cz, dir;
   } cases[] = {
-      {"both buttons zoom only", {{}, false, false, true, true, 7, 9}, false, false, false, true, false},
-      {"both buttons with Ctrl zoom only", {{}, true, false, true, true, -7, 9}, false, false, false, true, false},
+      {"both buttons zoom only",
+       {{}, false, false, true, true, 7, 9},
+       false,
+       false,
+       false,
+       true,
+       false},
+      {"both buttons with Ctrl zoom only",
+       {{}, true, false, true, true, -7, 9},
+       false,
+       false,
+       false,
+       true,
+       false},
       {"left drag pans", {{}, false, false, true, false, 7, 9}, false, true, true, false, false},
-      {"right drag turns the model", {{}, false, false, false, true, 7, 9}, true, false, false, false, false},
-      {"Ctrl right drag turns the light", {{}, true, false, false, true, 7, 9}, false, false, false, false, true},
+      {"right drag turns the model",
+       {{}, false, false, false, true, 7, 9},
+       true,
+       false,
+       false,
+       false,
+       false},
+      {"Ctrl right drag turns the light",
+       {{}, true, false, false, true, 7, 9},
+       false,
+       false,
+       false,
+       false,
+       true},
       {"up arrow pans", {{INPUT_KEY_UP}}, false, false, true, false, false},
-      {"Shift up arrow is a plain pan", {{INPUT_KEY_UP}, false, true}, false, false, true, false, false},
-      {"Shift down arrow is a plain pan", {{INPUT_KEY_DOWN}, false, true}, false, false, true, false, false},
+      {"Shift up arrow is a plain pan",
+       {{INPUT_KEY_UP}, false, true},
+       false,
+       false,
+       true,
+       false,
+       false},
+      {"Shift down arrow is a plain pan",
+       {{INPUT_KEY_DOWN}, false, true},
+       false,
+       false,
+       true,
+       false,
+       false},
       {"Ctrl up arrow turns", {{INPUT_KEY_UP}, true}, true, false, false, false, false},
-      {"Shift right arrow rolls", {{INPUT_KEY_RIGHT}, false, true}, true, false, false, false, false},
+      {"Shift right arrow rolls",
+       {{INPUT_KEY_RIGHT}, false, true},
+       true,
+       false,
+       false,
+       false,
+       false},
       {"left arrow pans", {{INPUT_KEY_LEFT}}, false, true, false, false, false},
       {"Page Up", {{INPUT_KEY_PRIOR}}, false, false, false, true, false},
       {"Page Down", {{INPUT_KEY_NEXT}}, false, false, false, true, false},
       {"keypad 8", {{INPUT_KEY_NUMPAD8}}, false, false, false, false, true},
       {"keypad 4", {{INPUT_KEY_NUMPAD4}}, false, false, false, false, true},
-      {"buttons without motion", {{}, false, false, true, false, 0, 0}, false, false, false, false, false},
+      {"buttons without motion",
+       {{}, false, false, true, false, 0, 0},
+       false,
+       false,
+       false,
+       false,
+       false},
       {"Ctrl and Shift alone", {{}, true, true}, false, false, false, false, false},
   };
   for (const Case& c : cases) {
@@ -117,10 +165,14 @@ TEST(InputStep, EachSpeedSlotScalesItsOwnControls) {
     In in;
     CVIEW_SPEED slot;
   } cases[] = {
-      {"right drag turns the model", {{}, false, false, false, true, 7, 9}, VIEW_SPEED_MOUSE_ROTATION},
+      {"right drag turns the model",
+       {{}, false, false, false, true, 7, 9},
+       VIEW_SPEED_MOUSE_ROTATION},
       {"left drag moves", {{}, false, false, true, false, 7, 9}, VIEW_SPEED_MOUSE_MOVEMENT},
       {"both buttons zoom", {{}, false, false, true, true, 7, 9}, VIEW_SPEED_MOUSE_ZOOM},
-      {"Ctrl right drag turns the light", {{}, true, false, false, true, 7, 9}, VIEW_SPEED_MOUSE_LIGHT},
+      {"Ctrl right drag turns the light",
+       {{}, true, false, false, true, 7, 9},
+       VIEW_SPEED_MOUSE_LIGHT},
       {"Ctrl up arrow turns", {{INPUT_KEY_UP}, true}, VIEW_SPEED_KEY_ROTATION},
       {"Ctrl left arrow turns", {{INPUT_KEY_LEFT}, true}, VIEW_SPEED_KEY_ROTATION},
       {"Shift right arrow rolls", {{INPUT_KEY_RIGHT}, false, true}, VIEW_SPEED_KEY_ROTATION},
@@ -166,9 +218,15 @@ TEST(InputStep, RatesPerSecondAtDefaultSpeeds) {
     D3DXMATRIX expected;
   } turns[] = {
       {"Ctrl right", {{INPUT_KEY_RIGHT}, true}, Rot(D3DXMatrixRotationY, 3.14159274f)},
-      {"Ctrl and Shift right", {{INPUT_KEY_RIGHT}, true, true}, Rot(D3DXMatrixRotationY, 3.14159274f)},
-      {"Shift right rolls", {{INPUT_KEY_RIGHT}, false, true}, Rot(D3DXMatrixRotationZ, 3.14159274f)},
-      {"Ctrl and Shift left", {{INPUT_KEY_LEFT}, true, true}, Rot(D3DXMatrixRotationY, -3.14159274f)},
+      {"Ctrl and Shift right",
+       {{INPUT_KEY_RIGHT}, true, true},
+       Rot(D3DXMatrixRotationY, 3.14159274f)},
+      {"Shift right rolls",
+       {{INPUT_KEY_RIGHT}, false, true},
+       Rot(D3DXMatrixRotationZ, 3.14159274f)},
+      {"Ctrl and Shift left",
+       {{INPUT_KEY_LEFT}, true, true},
+       Rot(D3DXMatrixRotationY, -3.14159274f)},
       {"Ctrl up", {{INPUT_KEY_UP}, true}, Rot(D3DXMatrixRotationX, 3.14159274f)},
   };
   for (const auto& c : turns) {
@@ -205,7 +263,7 @@ TEST(InputStep, MouseDirections) {
   EXPECT_GT(v.camera.y, 0.0f);
   const float cz = v.camera.z;
   StepViewInput(v, Sample({{}, false, false, true, true, 0, 10}));  // both buttons, drag down
-  EXPECT_GT(v.camera.z, cz);  // farther
+  EXPECT_GT(v.camera.z, cz);                                        // farther
   StepViewInput(v, Sample({{}, false, false, true, true, 0, -10}));
   StepViewInput(v, Sample({{}, false, false, true, true, 0, -10}));
   EXPECT_LT(v.camera.z, cz);
@@ -247,10 +305,16 @@ TEST(InputStep, FixedViewPrecedence) {
       {"W and S: front is tested later", {{INPUT_KEY_W, INPUT_KEY_S}}, Identity()},
       {"A and D: left is tested later", {{INPUT_KEY_A, INPUT_KEY_D}}, Rot(D3DXMatrixRotationY, h)},
       {"F1 and X: back", {{INPUT_KEY_F1, INPUT_KEY_X}}, Rot(D3DXMatrixRotationY, pi)},
-      {"Shift F1 with Z: bottom", {{INPUT_KEY_F1, INPUT_KEY_Z}, false, true}, Rot(D3DXMatrixRotationX, h)},
+      {"Shift F1 with Z: bottom",
+       {{INPUT_KEY_F1, INPUT_KEY_Z}, false, true},
+       Rot(D3DXMatrixRotationX, h)},
       {"Ctrl F1 is still right", {{INPUT_KEY_F1}, true}, Rot(D3DXMatrixRotationY, -h)},
-      {"right drag while F3 is held", {{INPUT_KEY_F3}, false, false, false, true, 40, 25}, Identity()},
-      {"Ctrl arrows while D is held", {{INPUT_KEY_D, INPUT_KEY_UP, INPUT_KEY_RIGHT}, true}, Rot(D3DXMatrixRotationY, -h)},
+      {"right drag while F3 is held",
+       {{INPUT_KEY_F3}, false, false, false, true, 40, 25},
+       Identity()},
+      {"Ctrl arrows while D is held",
+       {{INPUT_KEY_D, INPUT_KEY_UP, INPUT_KEY_RIGHT}, true},
+       Rot(D3DXMatrixRotationY, -h)},
   };
   for (const auto& c : cases) {
     CVIEW_INPUT_STATE v = Turned();
@@ -269,8 +333,10 @@ TEST(InputStep, ResetKeepsSpeedsAndTiming) {
     v.secondsPerFrame = 0.5f;
     v.f11Down = true;
     // The reset comes after the pan, zoom, light and fixed-view rules of the same pass.
+    // clang-format off
     StepViewInput(v, Sample({{key, INPUT_KEY_PRIOR, INPUT_KEY_UP, INPUT_KEY_NUMPAD8, INPUT_KEY_X},
                              false, false, true, false, 5, 5}));
+    // clang-format on
     EXPECT_EQ(v.camera, D3DXVECTOR3(0.0f, 0.0f, 4.0f));
     EXPECT_EQ(v.lightDirection, D3DXVECTOR3(-1.0f, 0.5f, -1.0f));
     EXPECT_TRUE(v.world == Identity());
@@ -298,7 +364,11 @@ TEST(InputStep, DistanceClamp) {
       {"Page Down at the far limit", 5000.0f, {{INPUT_KEY_NEXT}}, 5, 5000.0f},
       {"Page Down runs into the far limit", 4000.0f, {{INPUT_KEY_NEXT}}, 200, 5000.0f},
       {"drag up past the near limit", 4.0f, {{}, false, false, true, true, 0, -100000}, 1, 0.2f},
-      {"drag down past the far limit", 4.0f, {{}, false, false, true, true, 0, 1000000}, 1, 5000.0f},
+      {"drag down past the far limit",
+       4.0f,
+       {{}, false, false, true, true, 0, 1000000},
+       1,
+       5000.0f},
       {"a distance below the limit is raised", 0.05f, {{}}, 1, 0.2f},
       {"a distance beyond the limit is lowered", 9000.0f, {{}}, 1, 5000.0f},
   };
@@ -322,8 +392,8 @@ TEST(InputStep, F11EdgeRequestsOneScreenshot) {
   const bool wanted[] = {true, false, false, false, false, true, false, false, true};
   CVIEW_INPUT_STATE v;
   for (size_t i = 0; i < sizeof held; ++i) {
-    const bool shot = held[i] ? StepViewInput(v, Sample({{INPUT_KEY_F11}}))
-                              : StepViewInput(v, Sample({{}}));
+    const bool shot =
+        held[i] ? StepViewInput(v, Sample({{INPUT_KEY_F11}})) : StepViewInput(v, Sample({{}}));
     EXPECT_EQ(shot, wanted[i]) << "frame " << i;
     EXPECT_EQ(v.screenshotRequested, wanted[i]) << "frame " << i;
     EXPECT_EQ(v.f11Down, held[i]) << "frame " << i;

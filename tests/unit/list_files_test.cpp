@@ -23,8 +23,7 @@ TEST(ListFiles, BuiltInListsInOrder) {
     const char* labels;
   };
   const Case cases[] = {
-      {"PC_RACE",
-       "Hume-M,Hume-F,Elvaan-M,Elvaan-F,Tarutaru-M,Tarutaru-F,Mithra,Galka,"},
+      {"PC_RACE", "Hume-M,Hume-F,Elvaan-M,Elvaan-F,Tarutaru-M,Tarutaru-F,Mithra,Galka,"},
       {"PC_MOTTYPE", "Emotions,Common,Battle,Chocobo/Fsh.,WS,"},
       {"NPC_MOTTYPE", "-------,"},
   };
@@ -136,7 +135,9 @@ TEST(ListFiles, PlainFileLines) {
       // Without "-" or without "," after it: skipped. Texts are not trimmed.
       {"abc\n1,2-3\n12-34\n 1 - 2 , x \n", "1| 1 | 2 | x |-2;"},
       // A lone CR stays part of the line; Ctrl-Z ends the text.
-      {"1-2,a\rb\n3-4,c\x1A" "5-6,d\n", "1|1|2|a\rb|-2;1|3|4|c|-2;"},
+      {"1-2,a\rb\n3-4,c\x1A"
+       "5-6,d\n",
+       "1|1|2|a\rb|-2;1|3|4|c|-2;"},
       {"", ""},
   };
   for (const Case& c : cases) {
@@ -258,12 +259,13 @@ TEST(ListFiles, RefillRowsByModeAndTables) {
       {3500, 0, 0, 1, "Hume-M,Hume-F,Elvaan-M,Elvaan-F,Tarutaru-M,Tarutaru-F,Mithra,Galka,", 0},
       {4600, 1, 0, 2, "-------,", 0},
       {4600, 0, 0, 2, "Emotions,Common,Battle,Chocobo/Fsh.,WS,", 0},
-      {3800, 0, 5, 2, "Head,", 1},        // OriginalList\Tarutaru.lst is missing
+      {3800, 0, 5, 2, "Head,", 1},  // OriginalList\Tarutaru.lst is missing
       {3700, 0, 5, 2, "No list was found.,", 2},
   };
   for (const Case& c : cases) {
     infos.clear();
-    std::vector<CDAT_ITEM> rows = LoadRefillRows(c.id, c.wParam, c.race, c.table, "P\\", read, info);
+    std::vector<CDAT_ITEM> rows =
+        LoadRefillRows(c.id, c.wParam, c.race, c.table, "P\\", read, info);
     std::string labels;
     for (const CDAT_ITEM& r : rows) labels += r.label + ",";
     EXPECT_EQ(labels, c.labels) << c.id;

@@ -26,9 +26,10 @@ TEST(ListRows, ClampAndRemembered) {
   struct Case {
     int32_t row, count, want;
   };
-  const Case cases[] = {{-1, 8, 0}, {3, 8, 3}, {8, 8, 7}, {100, 3, 2}, {5, 1, 0},
-                        {-7, 1, 0}, {0, 0, 0}, {4, 0, 0}};
-  for (const Case& c : cases) EXPECT_EQ(ClampRow(c.row, c.count), c.want) << c.row << "/" << c.count;
+  const Case cases[] = {{-1, 8, 0}, {3, 8, 3},  {8, 8, 7}, {100, 3, 2},
+                        {5, 1, 0},  {-7, 1, 0}, {0, 0, 0}, {4, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ClampRow(c.row, c.count), c.want) << c.row << "/" << c.count;
 
   std::vector<CDAT_ITEM> rows = RaceRows();
   CDAT_ITEM none;
@@ -44,7 +45,7 @@ TEST(ListRows, PendingItemAndTarutaruRule) {
     int32_t row;
     int32_t want;
   };
-  CDAT_ITEM wrongSet = Item(2, "37-31,Elvaan-M");  // ROM set differs: no match
+  CDAT_ITEM wrongSet = Item(2, "37-31,Elvaan-M");    // ROM set differs: no match
   CDAT_ITEM otherLabel = Item(1, "51-89,anything");  // label is not compared
   otherLabel.fileId = 1234;                          // nor the file id
   const Case cases[] = {
@@ -52,7 +53,7 @@ TEST(ListRows, PendingItemAndTarutaruRule) {
       {Item(1, "46-93,Tarutaru-M"), 0, 4},
       {Item(1, "46-93,"), 7, 4},
       {otherLabel, 0, 6},
-      {wrongSet, 2, 7},                     // no match: last row
+      {wrongSet, 2, 7},  // no match: last row
       {Item(1, "99-1,Nothing"), 0, 7},
   };
   for (const Case& c : cases) {
@@ -82,10 +83,8 @@ TEST(ListRows, EmptyListWindowStopsOnErrors) {
     int deletes;
   };
   const Case cases[] = {
-      {3, false, false, false, true, 3},
-      {0, false, false, false, true, 0},
-      {0, true, false, false, false, 0},
-      {4, false, true, false, false, 1},
+      {3, false, false, false, true, 3}, {0, false, false, false, true, 0},
+      {0, true, false, false, false, 0}, {4, false, true, false, false, 1},
       {4, false, false, true, false, 4},
   };
   for (const Case& c : cases) {
@@ -241,9 +240,9 @@ TEST(ListRows, PcRaceRefillCascade) {
   panel.lists[4600].SetCurrentIndex(1, false);
   panel.RefillList(3500, 0);
   const std::vector<std::string> want = {
-      "load 0 37-31", "load 1 37-0", "load 2 38-0", "load 3 39-2", "load 4 40-0",
-      "load 5 41-0",  "load 6 42-0", "load 7 43-0", "load 8 44-0", "load 9 45-0",
-      "motions race Elvaan-M", "refill 4700",
+      "load 0 37-31", "load 1 37-0", "load 2 38-0",           "load 3 39-2",
+      "load 4 40-0",  "load 5 41-0", "load 6 42-0",           "load 7 43-0",
+      "load 8 44-0",  "load 9 45-0", "motions race Elvaan-M", "refill 4700",
   };
   EXPECT_EQ(panel.log, want);
   EXPECT_EQ(panel.selection[3500], 2);
@@ -282,8 +281,8 @@ TEST(ListRows, PartPicksAndDisabledLists) {
   panel.log.clear();
   panel.changingSlots = {3};
   panel.Pick(3900, 1);
-  EXPECT_EQ(panel.log, (std::vector<std::string>{"load 3 39-1", "motions race Hume-M",
-                                                 "refill 4700"}));
+  EXPECT_EQ(panel.log,
+            (std::vector<std::string>{"load 3 39-1", "motions race Hume-M", "refill 4700"}));
   panel.log.clear();
   panel.disabled = {4000};
   panel.Pick(4000, 2);  // disabled: the row is remembered, nothing loads

@@ -53,18 +53,19 @@ TEST_F(MeshRecords, TextureSidesAtAndJustBeyondTheLimits) {
     uint32_t width, height;
     size_t contentBytes;  // 0: the whole image
     bool accepted;
-  } cases[] = {
-      {16, 16, 0, true},      {15, 16, 0, false},       {16, 15, 0, false},
-      {4096, 16, 0, true},    {4097, 16, 0, false},     {16, 4096, 0, true},
-      {16, 4097, 0, false},   {0, 16, 0, false},        {16, 0x80000000u, 0, false},
-      {16, 16, 48, false},    // 64-byte chunk: the format word at 73 is cut off
-      {16, 16, 64, true},     // 80-byte chunk: header whole, the image is not
-  };
+  } cases[] =
+      {
+          {16, 16, 0, true},    {15, 16, 0, false},   {16, 15, 0, false},
+          {4096, 16, 0, true},  {4097, 16, 0, false}, {16, 4096, 0, true},
+          {16, 4097, 0, false}, {0, 16, 0, false},    {16, 0x80000000u, 0, false},
+          {16, 16, 48, false},  // 64-byte chunk: the format word at 73 is cut off
+          {16, 16, 64, true},   // 80-byte chunk: header whole, the image is not
+      };
   for (const auto& c : cases) {
     const std::string what = std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
                              std::to_string(c.contentBytes) + " bytes";
-    const uint64_t blocks = c.width <= 4100 && c.height <= 4100
-                                ? uint64_t(c.width / 4) * (c.height / 4) * 16 : 0;
+    const uint64_t blocks =
+        c.width <= 4100 && c.height <= 4100 ? uint64_t(c.width / 4) * (c.height / 4) * 16 : 0;
     Bytes texture = TextureChunk("t", c.width, c.height, DXT3_WORD, Bytes(size_t(blocks), 0x11));
     if (c.contentBytes != 0) {
       Bytes content(texture.begin() + 16, texture.begin() + 16 + c.contentBytes);
@@ -103,16 +104,16 @@ TEST_F(MeshRecords, BoneTableEntriesAtAndJustBeyondTheChunkEnd) {
     uint16_t number;  // 7-bit bone number; entries 0..3 are the chunk's last 8 bytes
     bool accepted;
   } cases[] = {
-      {SINGLE, false, 3, true},        {SINGLE, false, 4, false},
-      {SINGLE, true, 3, true},         {SINGLE, true, 4, false},
-      {BLEND_FIRST, false, 3, true},   {BLEND_FIRST, false, 4, false},
-      {BLEND_FIRST, true, 3, true},    {BLEND_FIRST, true, 4, false},
-      {BLEND_SECOND, false, 3, true},  {BLEND_SECOND, false, 4, false},
-      {BLEND_SECOND, true, 3, true},   {BLEND_SECOND, true, 127, false},
+      {SINGLE, false, 3, true},       {SINGLE, false, 4, false},
+      {SINGLE, true, 3, true},        {SINGLE, true, 4, false},
+      {BLEND_FIRST, false, 3, true},  {BLEND_FIRST, false, 4, false},
+      {BLEND_FIRST, true, 3, true},   {BLEND_FIRST, true, 4, false},
+      {BLEND_SECOND, false, 3, true}, {BLEND_SECOND, false, 4, false},
+      {BLEND_SECOND, true, 3, true},  {BLEND_SECOND, true, 127, false},
   };
   for (const auto& c : cases) {
-    const std::string what = std::to_string(c.word) + (c.mirror ? " mirror " : " bone ") +
-                             std::to_string(c.number);
+    const std::string what =
+        std::to_string(c.word) + (c.mirror ? " mirror " : " bone ") + std::to_string(c.number);
     const uint16_t word = c.mirror ? BoneWord(0, c.number, 1) : BoneWord(c.number, 0, 1);
     MeshSpec spec;
     spec.flags = 0x80;

@@ -206,7 +206,7 @@ inline Bytes MeshChunk(const MeshSpec& m) {
   c[3] = m.kind;
   PutU16(c, 4, m.mirror);
   auto here = [&c]() { return uint32_t(c.size() / 2); };  // words from chunk offset 16
-  PutU32(c, 18, here());  // vertex counts
+  PutU32(c, 18, here());                                  // vertex counts
   AppendU16(c, uint16_t(m.singles.size()));
   AppendU16(c, uint16_t(m.blends.size()));
   PutU32(c, 12, here());  // bone table
@@ -292,12 +292,14 @@ inline Bytes MotionChunk(const char* name, uint16_t frames, float speed,
       PutF32(body, rec + 4 * constantWords[c], tracks[t].constant[c]);
     }
   }
-  for (size_t v = 0; v < values.size(); ++v) PutF32(body, 10 + 84 * tracks.size() + 4 * v, values[v]);
+  for (size_t v = 0; v < values.size(); ++v)
+    PutF32(body, 10 + 84 * tracks.size() + 4 * v, values[v]);
   return Chunk(0x2B, body, name);
 }
 
 // A motion chunk whose tracks are all constant (bone = track number).
-inline Bytes SimpleMotion(const char* name, uint16_t frames, uint16_t trackCount, float speed = 1.0f) {
+inline Bytes SimpleMotion(const char* name, uint16_t frames, uint16_t trackCount,
+                          float speed = 1.0f) {
   std::vector<Track> tracks(trackCount);
   for (uint16_t t = 0; t < trackCount; ++t) tracks[t].bone = t;
   return MotionChunk(name, frames, speed, tracks);
@@ -395,7 +397,8 @@ class FakeHost : public CMODEL_HOST {
     files[Path(1, folder, file)] = bytes;
   }
 
-  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size) override {
+  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                     uint32_t& size) override {
     reads.push_back(path);
     auto it = files.find(path);
     if (it == files.end()) {

@@ -193,7 +193,7 @@ TEST_F(ModelLoad, TextureSizeLimitsAndFailures) {
       EXPECT_STREQ(reinterpret_cast<const char*>(slot.textures[0].name), "t");
     }
     EXPECT_EQ(host.factory.Live(), c.texture ? 1 : 0) << c.what;  // nothing leaks
-    EXPECT_TRUE(model.IsSlotEmpty(2));  // textures alone do not count
+    EXPECT_TRUE(model.IsSlotEmpty(2));                            // textures alone do not count
   }
   model.slots[2].Clear();
   EXPECT_EQ(host.factory.Live(), 0);
@@ -209,8 +209,8 @@ TEST_F(ModelLoad, NoDeviceStillKeepsTextureNames) {
 TEST_F(ModelLoad, SkeletonEdgeCases) {
   // Rotation then translation: a quarter turn about z, then (1, 2, 3).
   const float h = std::sqrt(0.5f);
-  Bytes dat = SkeletonChunk({BoneSpec{0, {0, 0, h, h}, {1, 2, 3}}, Bone(0, 5, 5, 5),
-                             Bone(200, 0, 7, 0)});
+  Bytes dat =
+      SkeletonChunk({BoneSpec{0, {0, 0, h, h}, {1, 2, 3}}, Bone(0, 5, 5, 5), Bone(200, 0, 7, 0)});
   ASSERT_TRUE(Load(0, dat));
   ASSERT_EQ(model.BoneCount(), 3);
   const D3DXMATRIX& m = model.bones[0].localMatrix;
@@ -232,7 +232,8 @@ TEST_F(ModelLoad, SkeletonEdgeCases) {
   EXPECT_EQ(model.centerOffset, D3DXVECTOR3(0, -1000, 0));
 
   // Records cut off by the chunk: the chunk is stepped over; a later good one still counts.
-  ASSERT_TRUE(Load(0, Join({SkeletonChunk({Bone(0, 0, 1, 0)}, 40), SkeletonChunk({Bone(0, 0, 1, 0)})})));
+  ASSERT_TRUE(
+      Load(0, Join({SkeletonChunk({Bone(0, 0, 1, 0)}, 40), SkeletonChunk({Bone(0, 0, 1, 0)})})));
   EXPECT_EQ(model.BoneCount(), 1);
 
   // A skeleton chunk in a part DAT is ignored.
@@ -249,16 +250,16 @@ TEST_F(ModelLoad, MeshDecodingRules) {
   mesh.blends = {Blend(BoneWord(0, 2, 1), BoneWord(1, 3, 3))};
   mesh.commands.Texture("later")
       .Texture("nothing")
-      .List({{{0, 1, 2}, {}}})   // index 2 is beyond the two vertices
+      .List({{{0, 1, 2}, {}}})  // index 2 is beyond the two vertices
       .Strip({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 0)
       .Raw({0x54, 0x00, 0x05, 0x00})  // five triangles that the chunk does not hold
       .End();
   MeshSpec second;
   second.singles = {Single(0, 0, 0, 0)};
   second.commands.List({{{0, 0, 0}, {}}}).Raw({0x34, 0x12, 0, 0}).List({{{0, 0, 0}, {}}});
-  ASSERT_TRUE(Load(4, Join({TextureChunk("x", 16, 16, DXT3_WORD, Bytes(256)), MeshChunk(mesh),
-                            TextureChunk("later", 16, 16, DXT3_WORD, Bytes(256)),
-                            MeshChunk(second)})));
+  ASSERT_TRUE(
+      Load(4, Join({TextureChunk("x", 16, 16, DXT3_WORD, Bytes(256)), MeshChunk(mesh),
+                    TextureChunk("later", 16, 16, DXT3_WORD, Bytes(256)), MeshChunk(second)})));
   const CMODEL_SLOT& slot = model.slots[4];
   ASSERT_EQ(slot.MeshCount(), 2);
   const CMESH& m = slot.meshes[0];
@@ -361,7 +362,8 @@ TEST_F(ModelLoad, LoadSlotAnswersAttributeChanges) {
       {"sub: flag", 8, ItemChunk(9, 1, 0, 0), true},
       {"main: high bits of the class", 7, ItemChunk(0x30, 0, 5, 0), true},
       {"main: only the second byte", 7, ItemChunk(0x30, 0, 6, 0), false},
-      {"body: variant, last chunk wins", 3, Join({ItemChunk(0, 0, 0, 2), ItemChunk(0, 0, 0, 1)}), true},
+      {"body: variant, last chunk wins", 3, Join({ItemChunk(0, 0, 0, 2), ItemChunk(0, 0, 0, 1)}),
+       true},
       {"short chunk is ignored", 3, Chunk(0x45, {}), false},
       {"item chunk of the head", 2, ItemChunk(1, 1, 1, 1), false},
   };
@@ -429,12 +431,9 @@ TEST(RowsThatNameNoFile, OneLineNamesTheRowAndFallbackRowsSayNothing) {
     uint8_t romSet;
     bool refused;  // one line naming the row, else nothing at all
   } cases[] = {
-      {"*-*,No list was found.", 0, false},
-      {" 28-1,Blank-led hat", 1, true},
-      {"28- 1,Blank-led file", 2, true},
-      {"..\\..\\Windows-1,Climbing out", 1, true},
-      {"28-..\\1,Dots in the file", 100, true},
-      {"-1,No folder", 1, true},
+      {"*-*,No list was found.", 0, false},     {" 28-1,Blank-led hat", 1, true},
+      {"28- 1,Blank-led file", 2, true},        {"..\\..\\Windows-1,Climbing out", 1, true},
+      {"28-..\\1,Dots in the file", 100, true}, {"-1,No folder", 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -546,7 +545,8 @@ class GameFolderHost : public FakeHost {
     const char* tree = item.romSet == 2 ? "/ROM2/" : item.romSet == 100 ? "/broken/" : "/ROM/";
     return root + tree + item.folder + "/" + item.file + ".dat";
   }
-  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size) override {
+  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                     uint32_t& size) override {
     std::ifstream in(path, std::ios::binary);
     if (!in) return FakeHost::ReadWholeFile(path, bytes, size);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -592,8 +592,7 @@ void ExpectShapes(const CMODEL_SLOT& slot, const std::vector<MeshShape>& expecte
 }
 std::vector<std::string> TextureNames(const CMODEL_SLOT& slot) {
   std::vector<std::string> names;
-  for (int32_t t = 0; t < slot.TextureCount(); ++t)
-  {
+  for (int32_t t = 0; t < slot.TextureCount(); ++t) {
     // The game pads names with spaces.
     std::string name(reinterpret_cast<const char*>(slot.textures[t].name),
                      strnlen(reinterpret_cast<const char*>(slot.textures[t].name), 16));
@@ -649,9 +648,9 @@ TEST(GeneratedGameFolder, RaceAndNinePartsLoadAsWritten) {
     EXPECT_EQ(slot.folder, "28");
     EXPECT_EQ(slot.file, p.file);
     EXPECT_EQ(host.texts[5200], std::string("1-28-") + p.file + ".dat");
-    EXPECT_EQ(TextureNames(slot),
-              std::vector<std::string>{p.slot == 1 ? std::string("face_0")
-                                                   : "eq_" + std::to_string(p.slot) + "_" + p.file});
+    EXPECT_EQ(TextureNames(slot), std::vector<std::string>{
+                                      p.slot == 1 ? std::string("face_0")
+                                                  : "eq_" + std::to_string(p.slot) + "_" + p.file});
     ExpectShapes(slot, p.shape, p.file);
     EXPECT_EQ(model.FindSlotOfItem(item), p.slot);
   }
@@ -682,7 +681,8 @@ TEST(GeneratedGameFolder, BrokenDatsLoadSafely) {
     const size_t tab = line.find('\t');
     const size_t slash = line.find('/', tab);
     const size_t dot = line.find(".dat", slash);
-    if (tab == std::string::npos || slash == std::string::npos || dot == std::string::npos) continue;
+    if (tab == std::string::npos || slash == std::string::npos || dot == std::string::npos)
+      continue;
     fileOf[line.substr(0, tab)] = line.substr(slash + 1, dot - slash - 1);
   }
   ASSERT_GE(fileOf.size(), 20u);
@@ -692,7 +692,8 @@ TEST(GeneratedGameFolder, BrokenDatsLoadSafely) {
   };
   // Every broken fixture into the model slot and a part slot: nothing read outside (ASan).
   for (const auto& entry : fileOf)
-    for (uint8_t slot : {uint8_t(0), uint8_t(4)}) EXPECT_TRUE(load(slot, entry.first)) << entry.first;
+    for (uint8_t slot : {uint8_t(0), uint8_t(4)})
+      EXPECT_TRUE(load(slot, entry.first)) << entry.first;
 
   ASSERT_TRUE(load(4, "texture_bad_sizes"));
   EXPECT_EQ(TextureNames(model.slots[4]), (std::vector<std::string>{"ok16", "ok4096"}));

@@ -51,7 +51,7 @@ TEST(MqoBackup, NamesParsedBackOrRefused) {
       {"1@300@0005.dat", true, 1, "300", "0005"},  // a name of its own; its DAT must exist
       {"1@123456789@987654321.dat", true, 1, "123456789", "987654321"},
       {"LastBackupFile.dat", false, 0, "", ""},
-      {"257@300@7.dat", false, 0, "", ""},         // once the low byte: ROM set 1
+      {"257@300@7.dat", false, 0, "", ""},  // once the low byte: ROM set 1
       {"-255@300@3.dat", false, 0, "", ""},
       {"4294967297@300@6.dat", false, 0, "", ""},  // once wrapped to 1
       {"10@300@1.dat", false, 0, "", ""},          // once the "ROM\" tree
@@ -59,7 +59,7 @@ TEST(MqoBackup, NamesParsedBackOrRefused) {
       {"0@300@1.dat", false, 0, "", ""},
       {"x@1@2.dat", false, 0, "", ""},
       {"@1@2.dat", false, 0, "", ""},
-      {"1@300@8.dat.dat", false, 0, "", ""},       // once file 8
+      {"1@300@8.dat.dat", false, 0, "", ""},  // once file 8
       {"1@2@3@4.dat", false, 0, "", ""},
       {"1@@3.dat", false, 0, "", ""},
       {"1@2@.dat", false, 0, "", ""},
@@ -70,8 +70,8 @@ TEST(MqoBackup, NamesParsedBackOrRefused) {
       {"1@2@-3.dat", false, 0, "", ""},
       {"1@1234567890@3.dat", false, 0, "", ""},
       {"1@2@1234567890.dat", false, 0, "", ""},
-      {"1@27.dat", false, 0, "", ""},              // one "@"
-      {"1@27@82.DAT", false, 0, "", ""},           // extension in capitals
+      {"1@27.dat", false, 0, "", ""},     // one "@"
+      {"1@27@82.DAT", false, 0, "", ""},  // extension in capitals
       {"1@27@82.dat.txt", false, 0, "", ""},
       {"noat.dat", false, 0, "", ""},
       {".dat", false, 0, "", ""},

@@ -53,8 +53,7 @@ class FakePlatform : public CMQO_CONVERT_PLATFORM {
   }
   void ShowError(const std::string& text) override { errors.push_back(text); }
   void ShowSuccess(const std::string& text) override { successes.push_back(text); }
-  bool BackUpDat(const std::string& backupPath, const Bytes& bytes,
-                 std::string& failure) override {
+  bool BackUpDat(const std::string& backupPath, const Bytes& bytes, std::string& failure) override {
     if (failBackup) {
       failure = "no room for " + backupPath;
       return false;

@@ -61,8 +61,8 @@ SingleSpec S(float x, float y, float z, uint16_t bone) {
   return SingleSpec{{x, y, z}, {0, 0, 1}, BoneWord(bone, bone, 0)};
 }
 BlendSpec B(float x1, float y1, float z1, float w1, float x2, float y2, float z2, float w2) {
-  return BlendSpec{{x1, y1, z1, w1}, {x2, y2, z2, w2}, {0, 1, 0}, {1, 0, 0},
-                   BoneWord(0, 0, 0), BoneWord(1, 1, 0)};
+  return BlendSpec{{x1, y1, z1, w1}, {x2, y2, z2, w2},  {0, 1, 0},
+                   {1, 0, 0},        BoneWord(0, 0, 0), BoneWord(1, 1, 0)};
 }
 
 // Race-like DAT: two textures (DXT3, DXT1), two bones (the second turned about z), a mesh with
@@ -162,8 +162,8 @@ class MqoConvert : public ::testing::Test {
     ASSERT_LT(r, at.size());
     float v[3];
     ReadVertex(lines[at[r]], v);
-    lines[at[r]] = "\t\t" + FloatToString(v[0] + dx, 4) + " " + FloatToString(v[1] + dy, 4) +
-                   " " + FloatToString(v[2] + dz, 4);
+    lines[at[r]] = "\t\t" + FloatToString(v[0] + dx, 4) + " " + FloatToString(v[1] + dy, 4) + " " +
+                   FloatToString(v[2] + dz, 4);
     mqo = JoinLines(lines);
   }
 
@@ -290,9 +290,9 @@ TEST_F(MqoConvert, ChangedUvsReplaceOnlyTheirCoordinates) {
     std::string& l = lines[faceLines[face]];
     l = l.substr(0, l.find("UV(") + 3) + uv + ")";
   };
-  setUv(0, "0.50000 0.20000 0.30000 0.40000 0.50000 0.60000");    // u0 0.1 -> 0.5
-  setUv(3, "0.00000 0.00000 0.90000 0.80000 0.00000 0.00000");    // strip vertex 3
-  setUv(4, "0.05001 0.95000 0.45000 0.55000 0.65000 0.75000");    // within 0.00002
+  setUv(0, "0.50000 0.20000 0.30000 0.40000 0.50000 0.60000");  // u0 0.1 -> 0.5
+  setUv(3, "0.00000 0.00000 0.90000 0.80000 0.00000 0.00000");  // strip vertex 3
+  setUv(4, "0.05001 0.95000 0.45000 0.55000 0.65000 0.75000");  // within 0.00002
   mqo = JoinLines(lines, "");
   ASSERT_TRUE(Convert());
   const Bytes& now = host.files[DatPath()];
@@ -391,10 +391,9 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
        CONVERT_MQO_MISMATCH_TEXT},
       {"record removed", dropLine(mcdText, 13), mqoText, CONVERT_MQO_MISMATCH_TEXT},
       {"face removed", mcdText, dropLine(mqoText, firstFace), CONVERT_MQO_MISMATCH_TEXT},
-      {"unreadable coordinate", mcdText,
-       replaceLine(mqoText, vertexLines[0], "\t\t1.0 abc 2.0"), "The file is the wrong type."},
-      {"truncated MQO", mcdText, mqoText.substr(0, mqoText.size() / 2),
-       CONVERT_MQO_MISMATCH_TEXT},
+      {"unreadable coordinate", mcdText, replaceLine(mqoText, vertexLines[0], "\t\t1.0 abc 2.0"),
+       "The file is the wrong type."},
+      {"truncated MQO", mcdText, mqoText.substr(0, mqoText.size() / 2), CONVERT_MQO_MISMATCH_TEXT},
       {"no MQO", mcdText, std::string(), "The file Model/robe.mqo could not be found."},
       // Once read as magnification 7: the model scaled about 71 times.
       {"magnification 7", replaceLine(mcdText, 4, "7"), mqoText, "The file is the wrong type."},
@@ -406,8 +405,8 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
       {"integer part beyond 32 bits", mcdText,
        replaceLine(mqoText, vertexLines[0], "\t\t4294967296.5 1.0 2.0"),
        "The file is the wrong type."},
-      {"DAT vertex number beyond 32 bits", replaceLine(mcdText, 12, "0:4294967297,END"),
-       mqoText, "The file is the wrong type."},
+      {"DAT vertex number beyond 32 bits", replaceLine(mcdText, 12, "0:4294967297,END"), mqoText,
+       "The file is the wrong type."},
       // As many vertex lines, faces and records as before, but not in the same objects.
       {"vertex line moved to the next object", mcdText,
        moveLine(mqoText, lastVertexOfFirst, vertexLists[1] + 1), CONVERT_MQO_MISMATCH_TEXT},
@@ -549,12 +548,9 @@ TEST(MqoConvertText, BasePath) {
   const struct {
     const char* chosen;
     const char* base;
-  } paths[] = {{"C:\\m\\robe.mcd", "C:\\m\\robe"},
-               {"C:\\a.mcd\\robe.mcd", "C:\\a.mcd\\robe"},
-               {"robe.mcd.mcd", "robe.mcd"},
-               {"robe.mcd.txt", "robe.mcd.txt"},
-               {"robe.MCD", "robe.MCD"},
-               {"robe", "robe"}};
+  } paths[] = {{"C:\\m\\robe.mcd", "C:\\m\\robe"}, {"C:\\a.mcd\\robe.mcd", "C:\\a.mcd\\robe"},
+               {"robe.mcd.mcd", "robe.mcd"},       {"robe.mcd.txt", "robe.mcd.txt"},
+               {"robe.MCD", "robe.MCD"},           {"robe", "robe"}};
   for (const auto& p : paths) EXPECT_EQ(McdBasePath(p.chosen), p.base) << p.chosen;
 }
 
@@ -572,11 +568,12 @@ class WeldFixture {
     MeshSpec m;
     m.singles = {S(x0, y0, 0.3f, 0), S(x0 + gap[0], y0 + gap[1], 0.3f + gap[2], 0),
                  S(0.5f, 0.6f, 0.7f, 0), S(-0.4f, 0.1f, 0.9f, 0)};
-    m.commands.List({{{0, 1, 2}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
-                     {{2, 1, 3}, {0.7f, 0.8f, 0.9f, 0.15f, 0.25f, 0.35f}}})
+    m.commands
+        .List({{{0, 1, 2}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+               {{2, 1, 3}, {0.7f, 0.8f, 0.9f, 0.15f, 0.25f, 0.35f}}})
         .End();
-    dat = Join({SkeletonChunk({{0, {Q_ID[0], Q_ID[1], Q_ID[2], Q_ID[3]}, {0, 0, 0}}}),
-                MeshChunk(m)});
+    dat =
+        Join({SkeletonChunk({{0, {Q_ID[0], Q_ID[1], Q_ID[2], Q_ID[3]}, {0, 0, 0}}}), MeshChunk(m)});
     host.AddDat("27", "82", dat);
     model.Initialize(&host);
     model.LoadSlot(0, Item("27", "82"), 1);
@@ -628,7 +625,7 @@ TEST(MqoConvertWeld, NearWeldedVerticesAtEveryMagnification) {
   } cases[] = {
       {1000, {0.00009f, 0.00009f, 0.00009f}},  // 0.156 MQO units apart: beyond 50 / N
       {1000, {-0.00009f, 0.0f, 0.00008f}},
-      {1000, {0.00004f, 0.0f, 0.0f}},           // 0.04: within 50 / N
+      {1000, {0.00004f, 0.0f, 0.0f}},  // 0.04: within 50 / N
       {500, {0.00009f, 0.00009f, 0.00009f}},
       {500, {0.0f, -0.00009f, 0.0f}},
       {200, {0.00009f, 0.00009f, 0.00009f}},
@@ -702,8 +699,8 @@ TEST(MqoConvertDemo, UnchangedRoundTripIsByteIdenticalAtEveryMagnification) {
     const char* file;
     uint8_t slot;  // parts are shown on the race in slot 0
   } models[] = {
-      {1, "27", "82", 0}, {1, "10", "0", 0}, {1, "10", "2", 0},  {1, "10", "3", 0},
-      {1, "10", "4", 0},  {2, "1", "0", 0},  {2, "1", "1", 0},   {1, "28", "0", 1},
+      {1, "27", "82", 0}, {1, "10", "0", 0},  {1, "10", "2", 0},  {1, "10", "3", 0},
+      {1, "10", "4", 0},  {2, "1", "0", 0},   {2, "1", "1", 0},   {1, "28", "0", 1},
       {1, "28", "1", 1},  {1, "28", "10", 2}, {1, "28", "11", 2}, {1, "28", "20", 3},
       {1, "28", "21", 3}, {1, "28", "22", 3}, {1, "28", "30", 4}, {1, "28", "40", 5},
       {1, "28", "41", 5}, {1, "28", "50", 6}, {1, "28", "51", 6}, {1, "28", "60", 7},
@@ -718,8 +715,8 @@ TEST(MqoConvertDemo, UnchangedRoundTripIsByteIdenticalAtEveryMagnification) {
       if (n == 1000) host.checked.insert(IDM_MQO_LARGE);
       if (n == 200) host.checked.insert(IDM_MQO_SMALL);
       const std::string path = FakeHost::Path(m.romSet, m.folder, m.file);
-      host.files[path] = DemoFile((m.romSet == 2 ? "ROM2/" : "ROM/") + std::string(m.folder) +
-                                  "/" + m.file + ".dat");
+      host.files[path] = DemoFile((m.romSet == 2 ? "ROM2/" : "ROM/") + std::string(m.folder) + "/" +
+                                  m.file + ".dat");
       host.files[FakeHost::Path(1, "27", "82")] = DemoFile("ROM/27/82.dat");
       const Bytes original = host.files[path];
       ASSERT_FALSE(original.empty());

@@ -156,8 +156,8 @@ TEST_F(MqoExport, OneTriangleSinglePart) {
   ASSERT_TRUE(RunMqoExport(model, 0, "out/robe", "robe", false, sink));
 
   const std::string expected =
-      std::string(HEADER_1000) + "Material 1 {\n" + MATERIAL_ROBE0 + "}\nObject \"sdef:obj00\" {\n" +
-      ATTRIBUTES +
+      std::string(HEADER_1000) + "Material 1 {\n" + MATERIAL_ROBE0 +
+      "}\nObject \"sdef:obj00\" {\n" + ATTRIBUTES +
       "\tvertex 3 {\n\t\t-500.0000 -1750.0000 125.0000\n\t\t-250.0000 -1000.0000 375.0000\n"
       "\t\t-500.0000 -2500.0000 250.0000\n\t}\n\tface 1{\n"
       "\t\t3 V(0 1 2) M(0) UV(0.50000 0.25000 0.12500 1.00000 0.00000 0.75000)\n\t}\n}\nEOF";
@@ -227,7 +227,7 @@ TEST_F(MqoExport, MirroredMeshWholeModel) {
       "\t\t3 V(3 5 4) M(2) UV(0.50000 0.25000 0.00000 0.75000 0.12500 1.00000)\n\t}\n}\nEOF";
   EXPECT_EQ(sink.files["robe.mqo"], expected);
   EXPECT_EQ(sink.files.count("robe.mcd"), 0u);
-  EXPECT_EQ(sink.saved.size(), 3u);  // bitmaps only
+  EXPECT_EQ(sink.saved.size(), 3u);      // bitmaps only
   EXPECT_TRUE(sink.brightened.empty());  // textures dimmed
   EXPECT_EQ(host.info.back(), "The current model selected\nrobe.mqo is MQO compliant.");
   // Work total: 3 textures, 6 corners, 1 bone.
@@ -280,9 +280,8 @@ TEST_F(MqoExport, TwoMeshesOfOnePart) {
             "[Vertex]\n0:0,END\n1:1,END\n2:32768,END\n3:END\n"
             "[Vertex]\n4:3,END\n5:2,32770,END\n[END]\n");
   // Slot 2's textures are numbered from 0 in a single-part export.
-  EXPECT_EQ(sink.saved,
-            (std::vector<std::string>{"bmp a.txt0.bmp", "dds a.txt0.dds", "bmp a.txt1.bmp",
-                                      "dds a.txt1.dds"}));
+  EXPECT_EQ(sink.saved, (std::vector<std::string>{"bmp a.txt0.bmp", "dds a.txt0.dds",
+                                                  "bmp a.txt1.bmp", "dds a.txt1.dds"}));
 }
 
 TEST_F(MqoExport, EmptyModel) {
@@ -309,12 +308,10 @@ TEST_F(MqoExport, FirstFailedFileEndsTheExportWithoutSuccess) {
   const struct {
     uint8_t slot;
     std::vector<std::string> calls;  // the operations of a complete export, in order
-  } exports[] = {{0,
-                  {"bmp m0.bmp", "dds m0.dds", "bmp m1.bmp", "dds m1.dds", "text m.mqo",
-                   "text m.mcd"}},
-                 {MQO_EXPORT_WHOLE_MODEL,
-                  {"bmp m0.bmp", "brighten m0.bmp", "bmp m1.bmp", "brighten m1.bmp",
-                   "text m.mqo"}}};
+  } exports[] = {
+      {0, {"bmp m0.bmp", "dds m0.dds", "bmp m1.bmp", "dds m1.dds", "text m.mqo", "text m.mcd"}},
+      {MQO_EXPORT_WHOLE_MODEL,
+       {"bmp m0.bmp", "brighten m0.bmp", "bmp m1.bmp", "brighten m1.bmp", "text m.mqo"}}};
   for (const auto& e : exports) {
     FakeSink complete;
     ASSERT_TRUE(RunMqoExport(model, e.slot, "m", "m", false, complete));
@@ -446,9 +443,9 @@ TEST(MqoExportSteps, WeldingTolerance) {
   // A point takes the number of the first earlier point within reach, welded or not: C is
   // out of A's reach but within B's, which welded to A.
   std::vector<uint32_t> numbers;
-  const std::vector<D3DXVECTOR3> chain = {{0, 0, 0},     {5, 5, 5},      {0.08f, 0, 0},
-                                          {0.16f, 0, 0}, {0.3f, 0, 0},   {5.05f, 5, 5},
-                                          {NAN, 0, 0},   {NAN, 0, 0},    {0, 0, 0.0999f}};
+  const std::vector<D3DXVECTOR3> chain = {{0, 0, 0},     {5, 5, 5},    {0.08f, 0, 0},
+                                          {0.16f, 0, 0}, {0.3f, 0, 0}, {5.05f, 5, 5},
+                                          {NAN, 0, 0},   {NAN, 0, 0},  {0, 0, 0.0999f}};
   EXPECT_EQ(WeldPoints(chain, 0.1f, numbers), 5u);
   EXPECT_EQ(numbers, (std::vector<uint32_t>{0, 1, 0, 0, 2, 1, 3, 4, 0}));
 }
@@ -487,12 +484,12 @@ std::vector<std::vector<D3DXVECTOR3>> AwkwardPointSets(float tol) {
     // A lattice whose spacing is the tolerance itself, in some order.
     const int k = int(next() % 1000);
     sets[2].emplace_back(float(k % 10) * tol, float(k / 10 % 10) * tol, float(k / 100) * tol);
-    sets[3].emplace_back(float(next() % 7), float(next() % 5), 0.0f);  // repeats
+    sets[3].emplace_back(float(next() % 7), float(next() % 5), 0.0f);   // repeats
     sets[4].emplace_back(unit() * 1000, unit() * 1000, unit() * 1000);  // spread out
   }
   const float inf = std::numeric_limits<float>::infinity();
-  sets[5] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, -0.0f}, {NAN, 0, 0},        {NAN, 0, 0},
-             {inf, 0, 0},        {inf, 0, 0},         {1e30f, 1e30f, 0}, {1e30f, 1e30f, 0},
+  sets[5] = {{0.0f, 0.0f, 0.0f}, {-0.0f, 0.0f, -0.0f}, {NAN, 0, 0},          {NAN, 0, 0},
+             {inf, 0, 0},        {inf, 0, 0},          {1e30f, 1e30f, 0},    {1e30f, 1e30f, 0},
              {tol, 0, 0},        {0, tol, 0},          {tol * 0.999f, 0, 0}, {-tol, -tol, -tol}};
   // Points an exact tolerance (in double) away, and just inside.
   const double t = tol;
@@ -552,7 +549,8 @@ namespace {
 // conversion's readers; counts and DAT vertex numbers must match the slot.
 class DemoHost : public FakeHost {
  public:
-  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, uint32_t& size) override {
+  bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes,
+                     uint32_t& size) override {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

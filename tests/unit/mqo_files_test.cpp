@@ -91,8 +91,8 @@ TEST(MqoFileReaders, CountsRecordsPerGroup) {
     std::vector<uint32_t> groups;
   } cases[] = {
       {{"[Vertex]"}, {0}},
-      {{"[Vertex]", "0:1,END", "no colon", "", "1:END", "[Vertex]", "2:3,END", "[Vertex]",
-        "[END]", "3:4,END", "[Vertex]"},
+      {{"[Vertex]", "0:1,END", "no colon", "", "1:END", "[Vertex]", "2:3,END", "[Vertex]", "[END]",
+        "3:4,END", "[Vertex]"},
        {2, 1, 0}},
       {{"[Vertex]", "[Vertex]", "0:1,END", "1:2,END"}, {0, 2}},
       {{"[Vertex]", "0:1,END", "[Vertex]", "1:2,END", "[END]"}, {1, 1}},
@@ -120,22 +120,36 @@ TEST(MqoFileReaders, RefusesBrokenConversionData) {
     MQO_READ_STATUS status;
   };
   const Case cases[] = {
-      {0, "MQOConvertData ", MQO_READ_WRONG_TYPE}, {1, "[ver]", MQO_READ_WRONG_TYPE},
-      {2, "2.3", MQO_READ_BAD_VERSION},           {2, "x", MQO_READ_BAD_VERSION},
-      {3, "[Magni]", MQO_READ_WRONG_TYPE},         {4, "0", MQO_READ_BAD_NUMBER},
-      {4, "5.5", MQO_READ_BAD_NUMBER},             {5, "", MQO_READ_WRONG_TYPE},
-      {6, "1e3", MQO_READ_BAD_NUMBER},             {7, "[dat]", MQO_READ_WRONG_TYPE},
-      {8, "one", MQO_READ_BAD_NUMBER},             {11, "[END]", MQO_READ_WRONG_TYPE},
-      {12, "0:5,,END", MQO_READ_BAD_NUMBER},       {12, "0:-5,END", MQO_READ_BAD_NUMBER},
+      {0, "MQOConvertData ", MQO_READ_WRONG_TYPE},
+      {1, "[ver]", MQO_READ_WRONG_TYPE},
+      {2, "2.3", MQO_READ_BAD_VERSION},
+      {2, "x", MQO_READ_BAD_VERSION},
+      {3, "[Magni]", MQO_READ_WRONG_TYPE},
+      {4, "0", MQO_READ_BAD_NUMBER},
+      {4, "5.5", MQO_READ_BAD_NUMBER},
+      {5, "", MQO_READ_WRONG_TYPE},
+      {6, "1e3", MQO_READ_BAD_NUMBER},
+      {7, "[dat]", MQO_READ_WRONG_TYPE},
+      {8, "one", MQO_READ_BAD_NUMBER},
+      {11, "[END]", MQO_READ_WRONG_TYPE},
+      {12, "0:5,,END", MQO_READ_BAD_NUMBER},
+      {12, "0:-5,END", MQO_READ_BAD_NUMBER},
       // Only the magnifications an export writes.
-      {4, "7", MQO_READ_BAD_NUMBER},               {4, "100", MQO_READ_BAD_NUMBER},
-      {4, "-500", MQO_READ_BAD_NUMBER},            {4, "4294967796", MQO_READ_BAD_NUMBER},
+      {4, "7", MQO_READ_BAD_NUMBER},
+      {4, "100", MQO_READ_BAD_NUMBER},
+      {4, "-500", MQO_READ_BAD_NUMBER},
+      {4, "4294967796", MQO_READ_BAD_NUMBER},
       // Numbers that once read as 0 or wrapped beyond 32 bits.
-      {6, "-", MQO_READ_BAD_NUMBER},               {6, "2147483648", MQO_READ_BAD_NUMBER},
-      {8, "4294967297", MQO_READ_BAD_NUMBER},      {8, "", MQO_READ_BAD_NUMBER},
-      {12, "0:4294967297,END", MQO_READ_BAD_NUMBER}, {12, "0:65536,END", MQO_READ_BAD_NUMBER},
-      {12, "0:-,END", MQO_READ_BAD_NUMBER},        {12, "4294967296:5,END", MQO_READ_BAD_NUMBER},
-      {12, ":5,END", MQO_READ_BAD_NUMBER},         {12, "x:5,END", MQO_READ_BAD_NUMBER},
+      {6, "-", MQO_READ_BAD_NUMBER},
+      {6, "2147483648", MQO_READ_BAD_NUMBER},
+      {8, "4294967297", MQO_READ_BAD_NUMBER},
+      {8, "", MQO_READ_BAD_NUMBER},
+      {12, "0:4294967297,END", MQO_READ_BAD_NUMBER},
+      {12, "0:65536,END", MQO_READ_BAD_NUMBER},
+      {12, "0:-,END", MQO_READ_BAD_NUMBER},
+      {12, "4294967296:5,END", MQO_READ_BAD_NUMBER},
+      {12, ":5,END", MQO_READ_BAD_NUMBER},
+      {12, "x:5,END", MQO_READ_BAD_NUMBER},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = Lines(GOOD_MCD);
@@ -308,9 +322,9 @@ TEST(MqoFileReaders, NumberTexts) {
 }
 
 TEST(MqoBrighten, CurveSamples) {
-  const int samples[][2] = {{0, 0},     {1, 1},     {2, 3},     {3, 4},     {8, 12},   {16, 25},
-                            {32, 49},   {64, 97},   {96, 142},  {128, 180}, {160, 212},
-                            {192, 236}, {224, 250}, {240, 253}, {241, 254}, {255, 254}};
+  const int samples[][2] = {{0, 0},     {1, 1},     {2, 3},     {3, 4},     {8, 12},    {16, 25},
+                            {32, 49},   {64, 97},   {96, 142},  {128, 180}, {160, 212}, {192, 236},
+                            {224, 250}, {240, 253}, {241, 254}, {255, 254}};
   for (const auto& s : samples) EXPECT_EQ(BrightenChannel(uint8_t(s[0])), s[1]) << s[0];
   std::set<int> distinct;
   for (int c = 0; c < 256; ++c) {
@@ -366,8 +380,8 @@ TEST(MqoBrighten, BitmapFiles) {
   std::vector<uint8_t> expected(54 + 24, 0);
   uint32_t image = 0;
   ASSERT_TRUE(BuildBmpHeader(3, 2, 24, BRIGHTENED_BMP_FIELDS, expected.data(), image));
-  const uint8_t pixels[24] = {97, 49, 25, 97, 49, 25, 97, 49, 25, 0, 0, 0,
-                              254, 254, 254, 180, 180, 180, 0, 0, 0, 0, 0, 0};
+  const uint8_t pixels[24] = {97,  49,  25,  97,  49,  25,  97, 49, 25, 0, 0, 0,
+                              254, 254, 254, 180, 180, 180, 0,  0,  0,  0, 0, 0};
   std::memcpy(&expected[54], pixels, 24);
   for (int bits : {24, 32})
     for (bool topDown : {false, true}) {
@@ -392,8 +406,8 @@ TEST(MqoBrighten, BitmapHeader) {
   uint32_t image = 0;
   ASSERT_TRUE(BuildBmpHeader(3, 5, 24, BRIGHTENED_BMP_FIELDS, h, image));
   EXPECT_EQ(image, 60u);  // rows of 12 bytes
-  const uint8_t expected[54] = {'B', 'M', 114, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-                                3,   0,   0,   0, 5, 0, 0, 0, 1, 0, 24, 0};
+  const uint8_t expected[54] = {'B', 'M', 114, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  40,
+                                0,   0,   0,   3, 0, 0, 0, 5, 0, 0, 0,  1, 0, 24, 0};
   for (int i = 0; i < 54; ++i) EXPECT_EQ(h[i], expected[i]) << i;
 }
 

@@ -15,9 +15,9 @@ TEST(NumberDisplay, FrameStepsAndText) {
     bool ctrl;
     int32_t n;
   };
-  const Step steps[] = {{K_VK_ADD, false, 1},      {K_VK_SUBTRACT, false, -1},
-                        {K_VK_ADD, true, 10},      {K_VK_SUBTRACT, true, -10},
-                        {K_VK_RETURN, false, 0},   {K_VK_TAB, true, 0}};
+  const Step steps[] = {{K_VK_ADD, false, 1},    {K_VK_SUBTRACT, false, -1},
+                        {K_VK_ADD, true, 10},    {K_VK_SUBTRACT, true, -10},
+                        {K_VK_RETURN, false, 0}, {K_VK_TAB, true, 0}};
   for (const Step& s : steps) EXPECT_EQ(FrameStepAmount(s.key, s.ctrl), s.n) << s.key;
 
   struct Text {
@@ -25,8 +25,8 @@ TEST(NumberDisplay, FrameStepsAndText) {
     int32_t count;
     const char* text;
   };
-  const Text texts[] = {{0.0f, 0, "0:0"},   {0.0f, 1, "0:0"},    {0.0f, 2, "0:1"},
-                        {2.75f, 10, "2:9"}, {-0.5f, 3, "0:2"},   {-1.5f, 3, "-1:2"},
+  const Text texts[] = {{0.0f, 0, "0:0"},           {0.0f, 1, "0:0"},    {0.0f, 2, "0:1"},
+                        {2.75f, 10, "2:9"},         {-0.5f, 3, "0:2"},   {-1.5f, 3, "-1:2"},
                         {1e20f, 5, "2147483647:4"}, {-3.0f, -2, "-3:-2"}};
   for (const Text& t : texts) EXPECT_EQ(FrameDisplayText(t.frame, t.count), t.text);
 }
@@ -40,14 +40,14 @@ TEST(NumberDisplay, SearchStartFromText) {
   };
   const Case cases[] = {
       {"1500", 1, false, 1501},
-      {"2799", 1, false, 1300},        // wraps upwards
-      {"1300", -1, false, 2799},       // wraps downwards
-      {"1350", -1, true, 2799},        // 1250 wraps to 2799
+      {"2799", 1, false, 1300},   // wraps upwards
+      {"1300", -1, false, 2799},  // wraps downwards
+      {"1350", -1, true, 2799},   // 1250 wraps to 2799
       {"1350", 1, true, 1450},
-      {"******", 1, false, 2799},      // placeholder: 0 + 1 = 1, below the range
+      {"******", 1, false, 2799},  // placeholder: 0 + 1 = 1, below the range
       {"", -1, false, 2799},
-      {"12.5", 1, false, 2799},        // not a whole id
-      {"2147483647", 1, true, 1300},   // no overflow
+      {"12.5", 1, false, 2799},       // not a whole id
+      {"2147483647", 1, true, 1300},  // no overflow
       {"-2147483648", -1, true, 2799},
       {"0000000000000002000", 1, false, 2799},  // only 15 characters are read: "000000000000000"
   };
@@ -138,9 +138,9 @@ TEST(NumberDisplay, FindShownNpcIdEndsAfterOnePass) {
   std::set<int32_t> all;
   for (int32_t id = 1300; id <= 2799; ++id) all.insert(id);
   const Case cases[] = {
-      {{}, {}, 0},                    // empty file table
-      {all, {}, 1500},                // no DAT holds a model
-      {{1300, 1500}, {2000}, 2},      // the model's id does not resolve
+      {{}, {}, 0},                // empty file table
+      {all, {}, 1500},            // no DAT holds a model
+      {{1300, 1500}, {2000}, 2},  // the model's id does not resolve
   };
   for (const Case& c : cases) {
     for (int32_t d : {1, -1}) {

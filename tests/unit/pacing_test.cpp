@@ -55,8 +55,8 @@ struct RateCase {
 
 TEST(FrameRate, ClampPeriodAndMarks) {
   const RateCase cases[] = {
-      {0, 1, 3000, 0},   {1, 1, 3000, 0},  {7, 7, 428, 0},      {30, 30, 100, IDM_FPS30},
-      {45, 45, 66, 0},   {60, 60, 50, IDM_FPS60}, {120, 120, 25, 0}, {200, 120, 25, 0},
+      {0, 1, 3000, 0}, {1, 1, 3000, 0},         {7, 7, 428, 0},    {30, 30, 100, IDM_FPS30},
+      {45, 45, 66, 0}, {60, 60, 50, IDM_FPS60}, {120, 120, 25, 0}, {200, 120, 25, 0},
   };
   for (const RateCase& c : cases) {
     CFRAME_RATE r = ComputeFrameRate(static_cast<uint8_t>(c.requested));

@@ -20,8 +20,8 @@ struct Want {
   bool enabled;
 };
 
-const uint32_t CV = 0x50000000u;           // WS_CHILD | WS_VISIBLE
-const uint32_t COMBO = 0x50200003u;        // + WS_VSCROLL | CBS_DROPDOWNLIST
+const uint32_t CV = 0x50000000u;     // WS_CHILD | WS_VISIBLE
+const uint32_t COMBO = 0x50200003u;  // + WS_VSCROLL | CBS_DROPDOWNLIST
 const uint32_t FRAME = CV | 0x12u;
 const uint32_t SUNKEN_CENTER = CV | 0x1001u;
 const uint32_t RIGHT = CV | 0x2u;
@@ -125,6 +125,7 @@ struct Size {
   int32_t Y1, Y2, Y3, Y4, R0, Y6, Y7, Y8, Y9, Y10, YI;
 };
 
+// clang-format off
 const Size SIZES[] = {
     {"f15 normal", {1024, 768, 294, 713, false}, 15, 10, 5, false,
      11, 40, 61, 94, 146, 428, 451, 478, 509, 548, 569},
@@ -135,6 +136,7 @@ const Size SIZES[] = {
     {"f10 compact", {640, 480, 194, 425, false}, 10, 6, 3, true,
      7, 24, 40, 61, 81, 266, 284, 306, 325, -1, 352},
 };
+// clang-format on
 
 // The widths that follow from the client width W by their rules.
 struct Widths {
@@ -172,57 +174,67 @@ std::vector<Want> ByRules(const Size& z) {
   };
   if (!z.compact) {
     const uint8_t small = static_cast<uint8_t>(f - 1);
-    v.insert(v.end(), {
-        {"", 3000, 3000, E + 1, z.Y4, L, 2 * f + 24, FRAME, 0, true},
-        {"Set", 3000, 3000, 3 * E + 1, z.Y4 + 5, 3 * f, f + 4, SUNKEN_CENTER, F, true},
-        {"Save", 5600, 5600, 3 * f + 6 * E + 1, z.Y4 + 5, 3 * f, f + 4, CV | 0x8000, small, true},
-        {"Del", 5700, 5700, 6 * f + 7 * E + 1, z.Y4 + 5, 3 * f, f + 4, CV | 0x8000, small, true},
-        {"Edit", 5800, 5800, 9 * f + 8 * E + 1, z.Y4 + 5, 3 * f, f + 4, CV | 0x8000, small, true},
-        {"", 3600, 3600, 2 * E + 1, z.Y4 + f + 11, W - 4 * E - 2, list, COMBO | 0x08000000, F,
-         false},
-    });
+    v.insert(v.end(),
+             {
+                 {"", 3000, 3000, E + 1, z.Y4, L, 2 * f + 24, FRAME, 0, true},
+                 {"Set", 3000, 3000, 3 * E + 1, z.Y4 + 5, 3 * f, f + 4, SUNKEN_CENTER, F, true},
+                 {"Save", 5600, 5600, 3 * f + 6 * E + 1, z.Y4 + 5, 3 * f, f + 4, CV | 0x8000, small,
+                  true},
+                 {"Del", 5700, 5700, 6 * f + 7 * E + 1, z.Y4 + 5, 3 * f, f + 4, CV | 0x8000, small,
+                  true},
+                 {"Edit", 5800, 5800, 9 * f + 8 * E + 1, z.Y4 + 5, 3 * f, f + 4, CV | 0x8000, small,
+                  true},
+                 {"", 3600, 3600, 2 * E + 1, z.Y4 + f + 11, W - 4 * E - 2, list, COMBO | 0x08000000,
+                  F, false},
+             });
   } else {
-    v.insert(v.end(), {
-        {"", 3000, 3000, E + 1, z.Y4, L, 2 * f + 2, FRAME, 0, true},
-        {"Set", 3000, 3000, 2 * E + 1, z.Y4 + (f + 2) / 2, 4 * f, f, RIGHT, F, true},
-        {"", 3600, 3600, 4 * f + 2 * E + e + 1, z.Y4 + (f - 6) / 2, P, list, COMBO | 0x08000000, F,
-         false},
-    });
+    v.insert(v.end(),
+             {
+                 {"", 3000, 3000, E + 1, z.Y4, L, 2 * f + 2, FRAME, 0, true},
+                 {"Set", 3000, 3000, 2 * E + 1, z.Y4 + (f + 2) / 2, 4 * f, f, RIGHT, F, true},
+                 {"", 3600, 3600, 4 * f + 2 * E + e + 1, z.Y4 + (f - 6) / 2, P, list,
+                  COMBO | 0x08000000, F, false},
+             });
   }
   const char* const labels[9] = {"Face", "Head", "Body", "Hands", "Legs",
                                  "Feet", "Main", "Sub",  "Ranged"};
   for (int32_t k = 0; k < 9; ++k) {
     const int32_t Rk = z.R0 + 2 * f * k;
     const uint16_t id = static_cast<uint16_t>(3700 + 100 * k);
-    v.insert(v.end(), {
-        {"", 3000, 3000, E + 1, Rk, L, 2 * f + 2, FRAME, 0, true},
-        {labels[k], 3000, 3000, 2 * E + 1, Rk + (f + 2) / 2, 4 * f, f, RIGHT, F, true},
-        {"", id, id, 4 * f + 2 * E + e + 1, Rk + (f - 6) / 2, P, list, COMBO, F, true},
-    });
+    v.insert(v.end(),
+             {
+                 {"", 3000, 3000, E + 1, Rk, L, 2 * f + 2, FRAME, 0, true},
+                 {labels[k], 3000, 3000, 2 * E + 1, Rk + (f + 2) / 2, 4 * f, f, RIGHT, F, true},
+                 {"", id, id, 4 * f + 2 * E + e + 1, Rk + (f - 6) / 2, P, list, COMBO, F, true},
+             });
   }
-  v.insert(v.end(), {
-      {"Animation", 3000, 3000, E + 1, z.Y6, 5 * f, f + 4, SUNKEN_CENTER, F, true},
-      {"", 4600, 4600, 5 * f + 2 * E + 1, z.Y6 - 2, 6 * f, list, COMBO, F, true},
-      {"***:***", 4800, 4800, 11 * f + 2 * E + e + 1, z.Y6, W - 11 * f - 3 * E - 2 * e - 20, f + 4,
-       0x58800801, F, false},
-      {"", 4900, 4900, W - E - e - 20, z.Y6, 19, f + 4, 0x58800000, 0, false},
-      {"", 4700, 4700, 2 * E + 1, z.Y7, W - 3 * f - 5 * E - 1, list, COMBO, F, true},
-      {"Stop", 5000, 5000, W - 3 * f - 2 * E, z.Y7 + 2, 3 * f, f + 4, CV | 0x1003, F, true},
-      {"Speed : ****", 3000, 3000, E + 1, z.Y8, 9 * f, f + 6, CV | 0x800001, F, true},
-      {"", 5100, 5100, 9 * f + 2 * E + 1, z.Y8, W - 9 * f - 3 * E - 2, f + 6, CV | 0x800001, 0,
-       true},
-      {"", 3000, 3000, E + 1, z.Y9, L, f + 14, FRAME, 0, true},
-      {"Set to MQO", 5300, 5300, E + e + 1, z.Y9 + 4, B, f + 6, CV | 1, F, true},
-      {"DAT to MQO", 5400, 5400, E + 2 * e + 1 + B, z.Y9 + 4, B, f + 6, CV | 1, F, true},
-  });
+  v.insert(
+      v.end(),
+      {
+          {"Animation", 3000, 3000, E + 1, z.Y6, 5 * f, f + 4, SUNKEN_CENTER, F, true},
+          {"", 4600, 4600, 5 * f + 2 * E + 1, z.Y6 - 2, 6 * f, list, COMBO, F, true},
+          {"***:***", 4800, 4800, 11 * f + 2 * E + e + 1, z.Y6, W - 11 * f - 3 * E - 2 * e - 20,
+           f + 4, 0x58800801, F, false},
+          {"", 4900, 4900, W - E - e - 20, z.Y6, 19, f + 4, 0x58800000, 0, false},
+          {"", 4700, 4700, 2 * E + 1, z.Y7, W - 3 * f - 5 * E - 1, list, COMBO, F, true},
+          {"Stop", 5000, 5000, W - 3 * f - 2 * E, z.Y7 + 2, 3 * f, f + 4, CV | 0x1003, F, true},
+          {"Speed : ****", 3000, 3000, E + 1, z.Y8, 9 * f, f + 6, CV | 0x800001, F, true},
+          {"", 5100, 5100, 9 * f + 2 * E + 1, z.Y8, W - 9 * f - 3 * E - 2, f + 6, CV | 0x800001, 0,
+           true},
+          {"", 3000, 3000, E + 1, z.Y9, L, f + 14, FRAME, 0, true},
+          {"Set to MQO", 5300, 5300, E + e + 1, z.Y9 + 4, B, f + 6, CV | 1, F, true},
+          {"DAT to MQO", 5400, 5400, E + 2 * e + 1 + B, z.Y9 + 4, B, f + 6, CV | 1, F, true},
+      });
   if (!z.compact) {
-    v.insert(v.end(), {
-        {"Information", 3000, 3000, E + 1, z.Y10, 9 * f, f + 4, CV | 0x800001, F, true},
-        {"clear", 5900, 5900, 9 * f + 2 * E + 1, z.Y10 + 2, 3 * f, f + 2, CV | 0x8000, F, true},
-    });
+    v.insert(
+        v.end(),
+        {
+            {"Information", 3000, 3000, E + 1, z.Y10, 9 * f, f + 4, CV | 0x800001, F, true},
+            {"clear", 5900, 5900, 9 * f + 2 * E + 1, z.Y10 + 2, 3 * f, f + 2, CV | 0x8000, F, true},
+        });
   }
-  v.push_back({nullptr, 5500, 5500, E + 1, z.YI, W - 2 * E - 2, H - 1 - E - z.YI,
-               CV | 0xA00844, F, true});
+  v.push_back(
+      {nullptr, 5500, 5500, E + 1, z.YI, W - 2 * E - 2, H - 1 - E - z.YI, CV | 0xA00844, F, true});
   return v;
 }
 
@@ -237,9 +249,9 @@ TEST(PanelLayout, EverySizeFollowsTheRules) {
     EXPECT_EQ(lay.margin, z.E);
     EXPECT_EQ(lay.halfMargin, z.e);
     EXPECT_EQ(lay.groupGap, z.compact ? z.e : z.E);
-    const int32_t rows[] = {lay.fileIdRowTop,     lay.modeRowTop,       lay.raceListTop,
-                            lay.setBlockTop,      lay.firstPartRowTop,  lay.motionTypeRowTop,
-                            lay.motionListRowTop, lay.speedRowTop,      lay.mqoFrameTop,
+    const int32_t rows[] = {lay.fileIdRowTop,     lay.modeRowTop,      lay.raceListTop,
+                            lay.setBlockTop,      lay.firstPartRowTop, lay.motionTypeRowTop,
+                            lay.motionListRowTop, lay.speedRowTop,     lay.mqoFrameTop,
                             lay.infoRowTop,       lay.infoBoxTop};
     const int32_t wantRows[] = {z.Y1, z.Y2, z.Y3, z.Y4, z.R0, z.Y6, z.Y7, z.Y8, z.Y9, z.Y10, z.YI};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(rows[i], wantRows[i]) << "row top " << i;
@@ -270,10 +282,9 @@ TEST(PanelLayout, FontChoiceAndCompactThreshold) {
     bool compact;
   };
   const Case cases[] = {
-      {1024, 768, 15, false}, {960, 720, 15, false}, {800, 600, 12, false},
-      {959, 768, 12, false},  {1024, 719, 12, false}, {799, 700, 10, false},
-      {1024, 599, 10, false}, {640, 520, 10, false},  {640, 480, 10, true},
-      {2000, 519, 10, true},
+      {1024, 768, 15, false}, {960, 720, 15, false}, {800, 600, 12, false},  {959, 768, 12, false},
+      {1024, 719, 12, false}, {799, 700, 10, false}, {1024, 599, 10, false}, {640, 520, 10, false},
+      {640, 480, 10, true},   {2000, 519, 10, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ChoosePanelFontHeight(c.w, c.h), c.f) << c.w << "x" << c.h;
@@ -331,8 +342,8 @@ TEST(PanelLayout, CreatorsAndPanelWindow) {
   ASSERT_NE(up, nullptr);
   EXPECT_EQ(up->creator, PANEL_CREATOR::UPDOWN);
   EXPECT_STREQ(up->className, "msctls_updown32");
-  EXPECT_EQ(up->rangeA, 0);  // upper
-  EXPECT_EQ(up->rangeB, 10); // lower
+  EXPECT_EQ(up->rangeA, 0);   // upper
+  EXPECT_EQ(up->rangeB, 10);  // lower
   EXPECT_EQ(up->position, 5);
   const CCONTROL_PLACEMENT* slider = lay.Find(5100);
   ASSERT_NE(slider, nullptr);

@@ -119,17 +119,17 @@ TEST_F(Pose, StepFrame) {
     float to;
   };
   const Case cases[] = {
-      {10, 8, 1, 0},       // frame 9 is never shown
+      {10, 8, 1, 0},  // frame 9 is never shown
       {10, 0, -1, 8},
-      {10, 5, -23, 2},     // -23 steps by -3
-      {10, 3.7f, 1, 4},    // the fraction is dropped
-      {10, 3.7f, 10, 3},   // a whole table length
+      {10, 5, -23, 2},    // -23 steps by -3
+      {10, 3.7f, 1, 4},   // the fraction is dropped
+      {10, 3.7f, 10, 3},  // a whole table length
       {10, 7, 10, 7},
       {10, 2, INT_MIN, 3},  // remainder -8: 2 - 8 = -6, then + 9
       {10, 2, INT_MAX, 0},  // remainder 7: 9 is beyond 8, then - 9
-      {1, 0.5f, 1, 0.5f},  // fewer than two frames: nothing
+      {1, 0.5f, 1, 0.5f},   // fewer than two frames: nothing
       {2, 0, 1, 0},
-      {10, 50, 1, 6},      // left beyond a shorter motion while paused: 51 wraps by 9s
+      {10, 50, 1, 6},  // left beyond a shorter motion while paused: 51 wraps by 9s
   };
   for (const Case& c : cases) {
     model.frameCount = c.frames;
@@ -151,8 +151,7 @@ TEST_F(Pose, RotationWithNonUniformScaleAndTranslation) {
 TEST_F(Pose, InterpolatesAtAFractionalFrame) {
   // Frames 1 and 2 at t = 0.5: R 45 degrees, T (2, 0, 0), S (2, 1, 1); rows are the axes
   // through (p - c) R^-1 S R R: x -> (sqrt .5, 2 sqrt .5), y -> (-sqrt .5, 2 sqrt .5).
-  SetKeys(1, 3,
-          {Key(1), Key(1), Key(1, kQuarterZ, {4, 0, 0}, {3, 1, 1})});
+  SetKeys(1, 3, {Key(1), Key(1), Key(1, kQuarterZ, {4, 0, 0}, {3, 1, 1})});
   model.currentFrame = 1.5f;
   model.ComputePose();
   ExpectRows(model.bones[1].worldMatrix,

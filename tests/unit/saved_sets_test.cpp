@@ -96,8 +96,8 @@ TEST(SavedSetFile, RoundTripKeepsWhatTheFileHolds) {
 TEST(SavedSetFile, LineBreaksInTextsDoNotSplitTheBlock) {
   CEQUIP_SET set = Set("two\r\nlines");
   set.items[0].label = "a\nb";
-  const std::vector<CEQUIP_SET> read = Parse(FormatSavedSets({set, Set("next")}),
-                                             SAVED_SET_STATUS::LOADED);
+  const std::vector<CEQUIP_SET> read =
+      Parse(FormatSavedSets({set, Set("next")}), SAVED_SET_STATUS::LOADED);
   ASSERT_EQ(read.size(), 2u);
   EXPECT_EQ(read[0].name, "two  lines");
   EXPECT_EQ(read[0].items[0].label, "a b");
@@ -109,10 +109,10 @@ TEST(SavedSetFile, VersionLine) {
     const char* line;
     SAVED_SET_STATUS status;
   } cases[] = {
-      {"221", SAVED_SET_STATUS::LOADED},        {"0", SAVED_SET_STATUS::LOADED},
-      {"-5", SAVED_SET_STATUS::LOADED},         {"", SAVED_SET_STATUS::LOADED},
-      {"abc", SAVED_SET_STATUS::LOADED},        {"222", SAVED_SET_STATUS::NEWER_VERSION},
-      {"4294967295", SAVED_SET_STATUS::LOADED},  // stores -1
+      {"221", SAVED_SET_STATUS::LOADED},          {"0", SAVED_SET_STATUS::LOADED},
+      {"-5", SAVED_SET_STATUS::LOADED},           {"", SAVED_SET_STATUS::LOADED},
+      {"abc", SAVED_SET_STATUS::LOADED},          {"222", SAVED_SET_STATUS::NEWER_VERSION},
+      {"4294967295", SAVED_SET_STATUS::LOADED},    // stores -1
       {"221.5", SAVED_SET_STATUS::NEWER_VERSION},  // float bits, a large integer
   };
   for (const auto& c : cases) {
@@ -125,8 +125,12 @@ TEST(SavedSetFile, VersionLine) {
 }
 
 TEST(SavedSetFile, HeaderComparedOnBytes) {
-  const std::string cases[] = {"\r\n", "\n", HEADER + " \r\n221\r\n", " " + HEADER + "\r\n221\r\n",
-                               HEADER.substr(0, 41) + "\r\n221\r\n", "garbage\x00\xff\r\n"};
+  const std::string cases[] = {"\r\n",
+                               "\n",
+                               HEADER + " \r\n221\r\n",
+                               " " + HEADER + "\r\n221\r\n",
+                               HEADER.substr(0, 41) + "\r\n221\r\n",
+                               "garbage\x00\xff\r\n"};
   for (const std::string& text : cases) Parse(text, SAVED_SET_STATUS::NOT_SET_FILE);
   Parse(HEADER + "\n221\n", SAVED_SET_STATUS::LOADED);
   // A 0-byte file has no header to refuse: no sets.
@@ -157,7 +161,8 @@ TEST(SavedSetFile, BlocksAsTheReaderTakesThem) {
   EXPECT_EQ(sets[1].name, "C");  // no END at the end of the file: still a set
 
   // Lines with fewer than three backslashes leave what they supplied in the same item.
-  sets = Parse(PREFIX + "{D}\r\n7\r\n100\\55\r\n2\\6\\7\\L\r\n100\\9\\\r\n", SAVED_SET_STATUS::LOADED);
+  sets =
+      Parse(PREFIX + "{D}\r\n7\r\n100\\55\r\n2\\6\\7\\L\r\n100\\9\\\r\n", SAVED_SET_STATUS::LOADED);
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0].items[0].romSet, 2);
   EXPECT_EQ(sets[0].items[0].folder, "6");
@@ -166,7 +171,8 @@ TEST(SavedSetFile, BlocksAsTheReaderTakesThem) {
   EXPECT_EQ(sets[0].items[1].file, "");
 
   // The ROM set is the lowest byte of the stored number; non-numbers give 0.
-  sets = Parse(PREFIX + "{E}\r\n357\\1\\2\\\r\nx\\1\\2\\\r\n-1\\1\\2\\\r\n", SAVED_SET_STATUS::LOADED);
+  sets =
+      Parse(PREFIX + "{E}\r\n357\\1\\2\\\r\nx\\1\\2\\\r\n-1\\1\\2\\\r\n", SAVED_SET_STATUS::LOADED);
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0].items[0].romSet, 101);
   EXPECT_EQ(sets[0].items[1].romSet, 0);
@@ -190,7 +196,8 @@ TEST(SavedSetFile, BoundsRefuseTheWholeFile) {
 
 TEST(SavedSetFile, TextsThatAreNotNumbersNeverBecomePaths) {
   const std::vector<CEQUIP_SET> sets = Parse(
-      PREFIX + "{p}\r\n1\\..\\..\\..\\Windows\r\n100\\..\\..\\\r\n2\\1\\..\\\r\n1\\C:\\5\\\r\nEND\r\n",
+      PREFIX +
+          "{p}\r\n1\\..\\..\\..\\Windows\r\n100\\..\\..\\\r\n2\\1\\..\\\r\n1\\C:\\5\\\r\nEND\r\n",
       SAVED_SET_STATUS::LOADED);
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0].items[0].folder, "..");
@@ -210,8 +217,8 @@ class FakeSetHost : public CSAVED_SET_HOST {
  public:
   std::string path = "C:\\Kestrune\\savedata.dat";
   bool exists = false;
-  std::string disk;  // the file's bytes while it exists
-  fileio::READ_RESULT readFailure = fileio::READ_RESULT::READ;       // READ: reads succeed
+  std::string disk;                                             // the file's bytes while it exists
+  fileio::READ_RESULT readFailure = fileio::READ_RESULT::READ;  // READ: reads succeed
   fileio::WRITE_RESULT writeFailure = fileio::WRITE_RESULT::WRITTEN;  // WRITTEN: writes succeed
   int writes = 0;
   std::vector<std::string> rows;
@@ -445,10 +452,10 @@ TEST_F(SavedSetListTest, FailedWriteLeavesListAndFileAsTheyWere) {
     ASSERT_EQ(list.sets.size(), 2u);
     EXPECT_EQ(list.sets[0].name, "a");
     EXPECT_EQ(list.sets[1].name, "b");
-      EXPECT_EQ(host.selection, 1);
+    EXPECT_EQ(host.selection, 1);
     EXPECT_TRUE(host.applied.empty());
     EXPECT_EQ(host.infos, (std::vector<std::string>{SavedSetNotSavedText("c", why),
-                                                   SavedSetNotDeletedText("a", why)}));
+                                                    SavedSetNotDeletedText("a", why)}));
     EXPECT_EQ(host.disk, before);
   }
   // The next write that succeeds holds exactly the rows shown.

@@ -18,21 +18,21 @@ TEST(SettingsIntReading, ProfileRules) {
     const char* text;
     int32_t expected;
   } cases[] = {
-      {"", 77},                      // empty value: the default
+      {"", 77},  // empty value: the default
       {"12", 12},
       {"-5000", -5000},
       {"-10000", -10000},
       {"+7", 7},
       {"  9", 9},
-      {"12abc", 12},                 // leading digits only
+      {"12abc", 12},  // leading digits only
       {"abc", 0},
       {"-", 0},
       {"-0", 0},
       {"4290822272", static_cast<int32_t>(0xFFC0C080u)},  // unsigned above 2^31 keeps its bits
       {"4294967295", -1},
-      {"4294967296", 0},             // wraps modulo 2^32
+      {"4294967296", 0},  // wraps modulo 2^32
       {"99999999999", static_cast<int32_t>(99999999999ULL & 0xFFFFFFFFu)},
-      {"0x10", 0},                   // decimal only
+      {"0x10", 0},  // decimal only
       {"1 2", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(ProfileTextToInt(c.text, 77), c.expected) << c.text;
@@ -49,9 +49,9 @@ TEST(SettingsTextStore, ProfileDocumentRules) {
   EXPECT_EQ(store.GetInt("GENERAL", "Empty", 5), 5);
   EXPECT_EQ(store.GetInt("NOSECTION", "x", -3), -3);
 
-  store.WriteString("GENERAL", "fps", "60");    // new key after the section's last key
+  store.WriteString("GENERAL", "fps", "60");         // new key after the section's last key
   store.WriteString("general", "ffxipath", "D:\\");  // replaced in place
-  store.WriteString("NEW", "a", "1");           // new section at the end
+  store.WriteString("NEW", "a", "1");                // new section at the end
   EXPECT_EQ(store.Text(),
             "; comment\r\n[General]\r\nffxipath=D:\\\r\nQuoted=\"a b\"\r\nEmpty=\r\nfps=60\r\n"
             "[Other]\r\nkeep=me\r\n[GENERAL]\r\nFFXIPath=second section ignored\r\n"
@@ -79,7 +79,7 @@ const char* const DEFAULT_RUN_FILE =
 TEST(SettingsFile, DefaultRunWritesExactlyTheDefaults) {
   CINI_TEXT_STORE store;  // no file
   CSETTINGS_STATE state;
-  state.speeds[3] = 99;   // everything comes from the reads, not from the record's initialisers
+  state.speeds[3] = 99;  // everything comes from the reads, not from the record's initialisers
   state.menuChecked[MENU_FLAG_AXIS] = true;
   state.npcRow = 3;
   ReadSettings(store, state, [] { return std::string(); });  // no registry key
@@ -113,7 +113,8 @@ TEST(SettingsFile, NonDefaultRoundTrip) {
       "[GENERAL]\r\nMainWindow_X=50\r\nMainWindow_Y=-20\r\nMainWindow_Width=800\r\n"
       "MainWindow_Height=600\r\nfps=45\r\nScreenColor=16777215\r\nCustomColor3=4294967295\r\n"
       "Unknown=kept\r\n"
-      "[MENU]\r\nLight=0\r\nWireFrame=3\r\nAxis=1\r\nScreenShot=5\r\nJPGQuality=300\r\nMQOSize=0\r\n"
+      "[MENU]\r\nLight=0\r\nWireFrame=3\r\nAxis=1\r\nScreenShot=5\r\nJPGQuality=300\r\nMQOSize="
+      "0\r\n"
       "[CONTROL]\r\nNPC=0\r\nCharacter=400\r\nCharacter2=-2\r\nRange=12\r\nMotionSpeed=99\r\n"
       "[CONFIG]\r\nMouseRollSpd=266\r\nKeyLightSpd=0\r\nLightDiffuseR=7\r\nLightAmbientA=-1\r\n"
       "[Plugin]\r\nwhatever=1\r\n");
@@ -148,16 +149,26 @@ TEST(SettingsFile, NonDefaultRoundTrip) {
     const char* key;
     const char* value;
   } expected[] = {
-      {"GENERAL", "MainWindow_X", "50"},     {"GENERAL", "MainWindow_Y", "-20"},
-      {"GENERAL", "fps", "45"},              {"GENERAL", "ScreenColor", "16777215"},
-      {"GENERAL", "CustomColor3", "4294967295"}, {"GENERAL", "Unknown", "kept"},
-      {"MENU", "Light", "0"},                {"MENU", "WireFrame", "1"},
-      {"MENU", "ScreenShot", "5"},           {"MENU", "JPGQuality", "44"},
-      {"MENU", "MQOSize", "0"},              {"CONTROL", "NPC", "0"},
-      {"CONTROL", "Character", "400"},       {"CONTROL", "Character2", "-2"},
-      {"CONTROL", "MotionSpeed", "10"},      {"CONFIG", "MouseRollSpd", "10"},
-      {"CONFIG", "KeyLightSpd", "0"},        {"CONFIG", "LightDiffuseR", "7"},
-      {"CONFIG", "LightAmbientA", "2147483647"}, {"Plugin", "whatever", "1"},
+      {"GENERAL", "MainWindow_X", "50"},
+      {"GENERAL", "MainWindow_Y", "-20"},
+      {"GENERAL", "fps", "45"},
+      {"GENERAL", "ScreenColor", "16777215"},
+      {"GENERAL", "CustomColor3", "4294967295"},
+      {"GENERAL", "Unknown", "kept"},
+      {"MENU", "Light", "0"},
+      {"MENU", "WireFrame", "1"},
+      {"MENU", "ScreenShot", "5"},
+      {"MENU", "JPGQuality", "44"},
+      {"MENU", "MQOSize", "0"},
+      {"CONTROL", "NPC", "0"},
+      {"CONTROL", "Character", "400"},
+      {"CONTROL", "Character2", "-2"},
+      {"CONTROL", "MotionSpeed", "10"},
+      {"CONFIG", "MouseRollSpd", "10"},
+      {"CONFIG", "KeyLightSpd", "0"},
+      {"CONFIG", "LightDiffuseR", "7"},
+      {"CONFIG", "LightAmbientA", "2147483647"},
+      {"Plugin", "whatever", "1"},
   };
   for (const auto& e : expected) EXPECT_EQ(Key(store, e.section, e.key), e.value) << e.key;
   for (const std::string& k : store.WriteLog()) EXPECT_NE(k, "MENU/ScreenShot");
@@ -174,8 +185,8 @@ TEST(SettingsFile, NonDefaultRoundTrip) {
 TEST(SettingsFile, PositionWrittenAsCentreMarkWhenSizeChanged) {
   struct Case {
     const char* name;
-    const char* fileWidthDuringRun;   // null: unchanged on disk
-    int32_t appWidth, appHeight;      // the application's size at shutdown
+    const char* fileWidthDuringRun;  // null: unchanged on disk
+    int32_t appWidth, appHeight;     // the application's size at shutdown
     const char* x;
     const char* y;
   } cases[] = {
@@ -188,7 +199,8 @@ TEST(SettingsFile, PositionWrittenAsCentreMarkWhenSizeChanged) {
     CINI_TEXT_STORE store("[GENERAL]\r\nMainWindow_Width=1024\r\nMainWindow_Height=768\r\n");
     CSETTINGS_STATE state;
     ReadSettings(store, state);
-    if (c.fileWidthDuringRun) store.WriteString("GENERAL", "MainWindow_Width", c.fileWidthDuringRun);
+    if (c.fileWidthDuringRun)
+      store.WriteString("GENERAL", "MainWindow_Width", c.fileWidthDuringRun);
     state.windowX = 300;
     state.windowY = 200;
     state.windowWidth = c.appWidth;
@@ -214,9 +226,11 @@ TEST(SettingsFile, GameAndOriginalDatFolders) {
        "C:\\PlayOnline\\FFXI\\", "C:\\PlayOnline\\FFXI\\ROM\\"},
       {"empty", "[GENERAL]\r\nFFXIPath=\r\nOriginalDatPath=\r\n", true, "C:\\PlayOnline\\FFXI\\",
        "C:\\PlayOnline\\FFXI\\ROM\\"},
-      {"explicit, not checked", "[GENERAL]\r\nFFXIPath=Z:\\nowhere\r\nOriginalDatPath=O:\\dat\\\r\n",
-       false, "Z:\\nowhere", "O:\\dat\\"},
-      {"case of the key name", "[general]\r\nffxipath=E:\\G\\\r\n", false, "E:\\G\\", "E:\\G\\ROM\\"},
+      {"explicit, not checked",
+       "[GENERAL]\r\nFFXIPath=Z:\\nowhere\r\nOriginalDatPath=O:\\dat\\\r\n", false, "Z:\\nowhere",
+       "O:\\dat\\"},
+      {"case of the key name", "[general]\r\nffxipath=E:\\G\\\r\n", false, "E:\\G\\",
+       "E:\\G\\ROM\\"},
       {"the word is case-sensitive", "[GENERAL]\r\nFFXIPath=None\r\n", false, "None", "NoneROM\\"},
   };
   for (const Case& c : cases) {
@@ -252,7 +266,10 @@ TEST(SettingsFile, FolderSetters) {
   EXPECT_EQ(Key(store, "GENERAL", "FFXIPath"), "C:\\Game[MENU]Light=0\\");
   // Shift-JIS bytes are kept; only control characters go.
   EXPECT_EQ(Key(store, "GENERAL", "OriginalDatPath"), "D:\\\x83\x51\x81\x5B\x83\x80\\");
-  EXPECT_EQ(CleanFolderText(std::string("a\0b\x7f" "c", 5)), "abc");
+  EXPECT_EQ(CleanFolderText(std::string("a\0b\x7f"
+                                        "c",
+                                        5)),
+            "abc");
 
   // An empty game folder searches the registry and stores the empty text; "none" is a folder
   // for this run. The original-DAT folder is taken as given, empty or "none" included.
@@ -303,8 +320,8 @@ TEST(SettingsLight, TenthsBothWays) {
   const struct {
     int32_t tenths;
     float value;
-  } reads[] = {{7, 0.7f}, {9, 0.9f}, {13, 1.3f}, {14, 1.4f}, {18, 1.8f}, {19, 1.9f}, {0, 0.0f},
-               {20, 2.0f}, {-1, 429496729.5f}};
+  } reads[] = {{7, 0.7f},  {9, 0.9f}, {13, 1.3f}, {14, 1.4f},        {18, 1.8f},
+               {19, 1.9f}, {0, 0.0f}, {20, 2.0f}, {-1, 429496729.5f}};
   for (const auto& r : reads) {
     EXPECT_EQ(LightComponentFromSetting(r.tenths), r.value) << r.tenths;
     if (r.tenths >= 0) {

@@ -43,8 +43,8 @@ class Skin : public ::testing::Test {
  protected:
   void SetUp() override {
     model.Initialize(&host);
-    const D3DXMATRIX worlds[] = {Translation(0, 0, 0), QuarterZThen(1, 2, 3),
-                                 Translation(10, 0, 0), QuarterZThen(0, 10, 0)};
+    const D3DXMATRIX worlds[] = {Translation(0, 0, 0), QuarterZThen(1, 2, 3), Translation(10, 0, 0),
+                                 QuarterZThen(0, 10, 0)};
     for (const D3DXMATRIX& w : worlds) {
       CBONE b;
       b.parent = 0;
@@ -121,10 +121,10 @@ TEST_F(Skin, MirroredPassThroughEachAxis) {
     float x, y, z;  // skinned, before the centre
   };
   const Case cases[] = {
-      {0, nullptr, 2, 11, 3},        // no reflection: (-2, 11, 3), x negated
-      {1, &REFLECT_X, 2, 9, 3},      // (-1, 2, 3) -> (-2, 9, 3)
-      {2, &REFLECT_Y, -2, 11, 3},    // (1, -2, 3) -> (2, 11, 3)
-      {3, &REFLECT_Z, 2, 11, -3},    // (1, 2, -3) -> (-2, 11, -3)
+      {0, nullptr, 2, 11, 3},      // no reflection: (-2, 11, 3), x negated
+      {1, &REFLECT_X, 2, 9, 3},    // (-1, 2, 3) -> (-2, 9, 3)
+      {2, &REFLECT_Y, -2, 11, 3},  // (1, -2, 3) -> (2, 11, 3)
+      {3, &REFLECT_Z, 2, 11, -3},  // (1, 2, -3) -> (-2, 11, -3)
   };
   for (const Case& c : cases) {
     auto out = SkinPart({Triangle(c.axis, c.axis, c.axis)}, 1);
@@ -145,7 +145,8 @@ TEST_F(Skin, MirroredPassThroughEachAxis) {
 
 TEST_F(Skin, IndicesAndBonesOutsideTheirArrays) {
   mesh.singleVertices[0].bone = 77;  // no such bone: identity
-  auto out = SkinPart({Triangle(0, 9, INVALID_VERTEX_INDEX), Triangle(BLEND_VERTEX_FLAG | 5, 0, 0)}, 0);
+  auto out =
+      SkinPart({Triangle(0, 9, INVALID_VERTEX_INDEX), Triangle(BLEND_VERTEX_FLAG | 5, 0, 0)}, 0);
   ExpectVec(out[0].position, -1 + 0.5f, 2 + 1.0f, 3 - 2.0f, "unknown bone");
   for (int k : {1, 2, 3}) {
     ExpectVec(out[k].position, 0.5f, 1.0f, -2.0f, "no such vertex: centre");
@@ -161,10 +162,10 @@ TEST_F(Skin, HideRules) {
     bool hidden;
   };
   const Case cases[] = {
-      {1, 2, 3, 0, 0, 0, 0, true},   {1, 2, 2, 0, 0, 0, 0, false}, {1, 2, 0, 1, 0, 0, 0, true},
-      {1, 5, 5, 1, 0, 0, 0, false},  {1, 0, 9, 1, 0, 0, 0, false}, {4, 1, 0, 0, 1, 0, 0, true},
-      {4, 0, 0, 0, 1, 0, 0, false},  {5, 1, 0, 0, 0, 1, 0, true},  {6, 1, 0, 0, 0, 0, 1, true},
-      {5, 1, 0, 0, 1, 0, 1, false},  {3, 1, 9, 1, 1, 1, 1, false}, {0, 1, 9, 1, 1, 1, 1, false},
+      {1, 2, 3, 0, 0, 0, 0, true},  {1, 2, 2, 0, 0, 0, 0, false}, {1, 2, 0, 1, 0, 0, 0, true},
+      {1, 5, 5, 1, 0, 0, 0, false}, {1, 0, 9, 1, 0, 0, 0, false}, {4, 1, 0, 0, 1, 0, 0, true},
+      {4, 0, 0, 0, 1, 0, 0, false}, {5, 1, 0, 0, 0, 1, 0, true},  {6, 1, 0, 0, 0, 0, 1, true},
+      {5, 1, 0, 0, 1, 0, 1, false}, {3, 1, 9, 1, 1, 1, 1, false}, {0, 1, 9, 1, 1, 1, 1, false},
   };
   const uint8_t material[44] = {};
   for (const Case& c : cases) {
@@ -220,9 +221,8 @@ TEST_F(Skin, DrawOrderTexturesAndMirroring) {
 
   Recorder solid;
   model.DrawParts(solid);
-  const std::vector<std::string> expected = {"spec1", "tex32", "draw1", "spec0", "draw2",
-                                             "spec0", "tex0",  "draw1", "spec0", "tex32",
-                                             "draw1"};
+  const std::vector<std::string> expected = {"spec1", "tex32", "draw1", "spec0", "draw2", "spec0",
+                                             "tex0",  "draw1", "spec0", "tex32", "draw1"};
   EXPECT_EQ(solid.calls, expected);
 
   host.checked.insert(IDM_WIREFRAME);
@@ -300,12 +300,18 @@ void CheckDrawnEqualsThePlainLoop(bool extreme) {
   auto value = [&]() {
     const uint32_t r = next();
     switch (r % 9) {
-      case 0: return 0.0f;
-      case 1: return -0.0f;
-      case 2: return 1.0f;
-      case 3: return static_cast<float>(static_cast<int32_t>(next())) * (extreme ? 1e-30f : 1e-12f);
-      case 4: return static_cast<float>(static_cast<int32_t>(next())) * (extreme ? 1e20f : 1e-6f);
-      default: return static_cast<float>(static_cast<int32_t>(next()) % 20000) / 997.0f;
+      case 0:
+        return 0.0f;
+      case 1:
+        return -0.0f;
+      case 2:
+        return 1.0f;
+      case 3:
+        return static_cast<float>(static_cast<int32_t>(next())) * (extreme ? 1e-30f : 1e-12f);
+      case 4:
+        return static_cast<float>(static_cast<int32_t>(next())) * (extreme ? 1e20f : 1e-6f);
+      default:
+        return static_cast<float>(static_cast<int32_t>(next()) % 20000) / 997.0f;
     }
   };
   const int bones = 12;
@@ -352,7 +358,7 @@ void CheckDrawnEqualsThePlainLoop(bool extreme) {
         for (CTRIANGLE& t : part.triangles)
           for (int k = 0; k < 3; ++k) {
             const uint32_t r = next() % 470;
-            t.indices[k] = r < 300 ? static_cast<uint16_t>(r)
+            t.indices[k] = r < 300   ? static_cast<uint16_t>(r)
                            : r < 460 ? static_cast<uint16_t>((r - 300) | BLEND_VERTEX_FLAG)
                                      : static_cast<uint16_t>(r % 2 ? INVALID_VERTEX_INDEX : 305);
             t.uv[k][0] = value();
@@ -371,7 +377,8 @@ void CheckDrawnEqualsThePlainLoop(bool extreme) {
     size_t list = 0;
     for (uint8_t s = 0; s < 3; ++s)
       for (const CMESH& mesh : model.slots[s].meshes) {
-        std::vector<CSKINNED_VERTEX> skinned(mesh.singleVertices.size() + mesh.blendVertices.size() + 1);
+        std::vector<CSKINNED_VERTEX> skinned(mesh.singleVertices.size() +
+                                             mesh.blendVertices.size() + 1);
         for (const CMESH_PART& part : mesh.parts) {
           ASSERT_LT(list, draws.lists.size());
           const std::vector<CRENDER_VERTEX>& got = draws.lists[list++];
@@ -384,7 +391,8 @@ void CheckDrawnEqualsThePlainLoop(bool extreme) {
               ASSERT_TRUE(extreme ? SameBytes(&got[pass * n + c], &want[c], 9)
                                   : std::memcmp(&got[pass * n + c], &want[c], 36) == 0)
                   << "slot " << int(s) << " pass " << int(pass) << (wire ? " wireframe" : "");
-            model.SkinMeshVertices(mesh, pass, wire ? WIREFRAME_COLOR : SOLID_COLOR, skinned.data());
+            model.SkinMeshVertices(mesh, pass, wire ? WIREFRAME_COLOR : SOLID_COLOR,
+                                   skinned.data());
             for (size_t c = 0; c < n; ++c)
               ASSERT_TRUE(extreme ? SameBytes(&skinned[part.corners[c]], &want[c], 7)
                                   : std::memcmp(&skinned[part.corners[c]], &want[c], 28) == 0)

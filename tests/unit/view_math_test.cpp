@@ -12,9 +12,14 @@ TEST(ViewAspect, WidthOverHeightAndNeverADivisionByZero) {
     int32_t w, h;
     float aspect;
   };
-  const Case cases[] = {{800, 600, 800.0f / 600.0f}, {1, 1, 1.0f},   {300, 0, 1.0f},
-                        {0, 300, 1.0f},             {0, 0, 1.0f},   {-5, 10, 1.0f},
-                        {10, -5, 1.0f},             {7, 3, 7.0f / 3.0f}};
+  const Case cases[] = {{800, 600, 800.0f / 600.0f},
+                        {1, 1, 1.0f},
+                        {300, 0, 1.0f},
+                        {0, 300, 1.0f},
+                        {0, 0, 1.0f},
+                        {-5, 10, 1.0f},
+                        {10, -5, 1.0f},
+                        {7, 3, 7.0f / 3.0f}};
   for (const Case& c : cases) EXPECT_FLOAT_EQ(ViewAspect(c.w, c.h), c.aspect) << c.w << "x" << c.h;
 }
 

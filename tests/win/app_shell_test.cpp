@@ -38,8 +38,8 @@ struct RateCase {
 
 TEST_F(AppWithMenu, SetFrameRateClampsAndMovesTheRadioMark) {
   const RateCase cases[] = {
-      {0, 1, 3000, false, false}, {7, 7, 428, false, false},  {30, 30, 100, true, false},
-      {45, 45, 66, true, false},  {60, 60, 50, false, true},  {200, 120, 25, false, true},
+      {0, 1, 3000, false, false}, {7, 7, 428, false, false}, {30, 30, 100, true, false},
+      {45, 45, 66, true, false},  {60, 60, 50, false, true}, {200, 120, 25, false, true},
   };
   for (const RateCase& c : cases) {
     app.SetFrameRate(static_cast<uint8_t>(c.requested));
@@ -93,7 +93,8 @@ TEST(WindowObject, SubclassedControlRestoresItsProcedureOnDestroy) {
   ASSERT_TRUE(object.Create("STATIC", "label", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                             GetModuleHandleA(nullptr), true));
   ASSERT_NE(object.previousProc, nullptr);
-  EXPECT_NE(reinterpret_cast<void*>(object.previousProc), reinterpret_cast<void*>(&CommonWindowProc));
+  EXPECT_NE(reinterpret_cast<void*>(object.previousProc),
+            reinterpret_cast<void*>(&CommonWindowProc));
   EXPECT_EQ(SendMessageA(object.window, WM_USER + 7, 0, 0), 77);
   char text[16];
   // Unhandled messages still reach the control's own procedure.

@@ -30,7 +30,6 @@ namespace {
 
 using namespace wintest;
 
-
 bool Exists(const std::string& path) {
   return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -65,8 +64,8 @@ class FileSink : public CMQO_EXPORT_SINK {
   std::string SaveTexture(IDirect3DTexture8*, const std::string&, bool) override { return ""; }
   std::string BrightenBitmap(const std::string&) override { return ""; }
   std::string WriteTextFile(const std::string& path, const std::string& text) override {
-    const bool ok = ReplaceFileBytes(path, std::vector<uint8_t>(text.begin(), text.end())) ==
-                    DAT_WRITE_OK;
+    const bool ok =
+        ReplaceFileBytes(path, std::vector<uint8_t>(text.begin(), text.end())) == DAT_WRITE_OK;
     return ok ? "" : "cannot write " + path;
   }
   void ShowSuccess(const std::string&) override {}
@@ -88,12 +87,13 @@ class ConvertFiles : public ::testing::Test {
     if (demo.empty()) GTEST_SKIP() << "no demo game folder (tools/gamedata/make_gamedata.py)";
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
-    root = std::string(temp) + "kestrune_convert_" + IntToString(int32_t(GetCurrentProcessId()), 0) + "\\";
+    root = std::string(temp) + "kestrune_convert_" +
+           IntToString(int32_t(GetCurrentProcessId()), 0) + "\\";
     DeleteTree(root);
     game = root + "game\\";
     program = root + "program\\";
-    for (const std::string& f : {root, game, game + "ROM\\", game + "ROM\\27\\", program,
-                                 program + "Model\\"})
+    for (const std::string& f :
+         {root, game, game + "ROM\\", game + "ROM\\27\\", program, program + "Model\\"})
       CreateDirectoryA(f.c_str(), nullptr);
     datPath = game + "ROM\\27\\82.dat";
     ASSERT_TRUE(CopyFileA((demo + "game\\ROM\\27\\82.dat").c_str(), datPath.c_str(), FALSE));
@@ -121,8 +121,9 @@ class ConvertFiles : public ::testing::Test {
     const size_t end = mqo.find("\n", line);
     float x = 0, y = 0, z = 0;
     ASSERT_EQ(sscanf(mqo.substr(line, end - line).c_str(), "\t\t%f %f %f", &x, &y, &z), 3);
-    mqo.replace(line, end - line, "\t\t" + FloatToString(x + 40.0f, 4) + " " +
-                                      FloatToString(y, 4) + " " + FloatToString(z, 4));
+    mqo.replace(line, end - line,
+                "\t\t" + FloatToString(x + 40.0f, 4) + " " + FloatToString(y, 4) + " " +
+                    FloatToString(z, 4));
     ASSERT_EQ(ReplaceFileBytes(base + ".mqo", std::vector<uint8_t>(mqo.begin(), mqo.end())),
               DAT_WRITE_OK);
   }
@@ -453,7 +454,8 @@ TEST_F(ConvertFiles, DdsTextureReplacesTheDxt3Blocks) {
 BOOL CALLBACK CollectStatic(HWND child, LPARAM param) {
   char className[32] = {};
   GetClassNameA(child, className, sizeof className);
-  if (lstrcmpiA(className, "Static") == 0) *reinterpret_cast<std::string*>(param) += WindowText(child);
+  if (lstrcmpiA(className, "Static") == 0)
+    *reinterpret_cast<std::string*>(param) += WindowText(child);
   return TRUE;
 }
 // Waits for a message box with the caption, checks its text and answers it.
@@ -532,11 +534,12 @@ TEST_F(ConvertFiles, RestoreDialogListsOnlyRestorableBackups) {
   ASSERT_EQ(ReplaceFileBytes(original100 + "7\\7.dat", original), DAT_WRITE_OK);
   const std::vector<uint8_t> older = Older();
   const char* const restorable[] = {"1@300@5.dat", "2@100@5.dat", "100@7@7.dat"};
-  const char* const hostile[] = {
-      "257@300@7.dat",  "-255@300@3.dat", "4294967297@300@6.dat", "10@300@1.dat",
-      "1@300@8.dat.dat", "1@300@0005.dat", "01@300@5.dat",        "1@300@9.dat",
-      "LastBackupFile.dat", "1@27.dat",   "3@4@5.DAT",            "1@300@5.dat.bak.dat"};
-  for (const char* name : restorable) ASSERT_EQ(ReplaceFileBytes(folder + name, older), DAT_WRITE_OK);
+  const char* const hostile[] = {"257@300@7.dat", "-255@300@3.dat",  "4294967297@300@6.dat",
+                                 "10@300@1.dat",  "1@300@8.dat.dat", "1@300@0005.dat",
+                                 "01@300@5.dat",  "1@300@9.dat",     "LastBackupFile.dat",
+                                 "1@27.dat",      "3@4@5.DAT",       "1@300@5.dat.bak.dat"};
+  for (const char* name : restorable)
+    ASSERT_EQ(ReplaceFileBytes(folder + name, older), DAT_WRITE_OK);
   for (const char* name : hostile) ASSERT_EQ(ReplaceFileBytes(folder + name, older), DAT_WRITE_OK);
   CreateDirectoryA((folder + "1@300@1.dat").c_str(), nullptr);  // a folder is no backup
   std::vector<std::string> listed;
@@ -601,9 +604,9 @@ TEST_F(ConvertFiles, RestoreDialogListsOnlyRestorableBackups) {
   AnswerBox(steps, "Confirm", target + " will be restored. Are you sure?", IDYES);
   AnswerBox(steps, "Success", "DAT file restored.", IDOK);
   steps.pop_back();  // the dialog ends with the box
-  EXPECT_EQ(RunScripted([&] { return app.backupDialog.ShowDialog(&app, nullptr, DLG_BACKUP); },
-                        steps),
-            1);
+  EXPECT_EQ(
+      RunScripted([&] { return app.backupDialog.ShowDialog(&app, nullptr, DLG_BACKUP); }, steps),
+      1);
   EXPECT_TRUE(Read(target) == older);
   EXPECT_TRUE(Read(folder + "LastBackupFile.dat") == original);
   EXPECT_FALSE(Exists(folder + "1@300@5.dat"));
@@ -622,13 +625,15 @@ TEST_F(ConvertFiles, RestoreDialogListsOnlyRestorableBackups) {
   HWND d2 = nullptr;
   auto find2 = [&] { return (d2 = FindThreadDialog("Restore DAT from Backup")) != nullptr; };
   EXPECT_EQ(RunScripted([&] { return app.backupDialog.ShowDialog(&app, nullptr, DLG_BACKUP); },
-                        {find2, [&] {
+                        {find2,
+                         [&] {
                            PostMessageA(d2, WM_COMMAND, IDOK, 0);
                            return true;
                          }}),
             1);
   EXPECT_EQ(RunScripted([&] { return app.backupDialog.ShowDialog(&app, nullptr, DLG_BACKUP); },
-                        {find2, [&] {
+                        {find2,
+                         [&] {
                            PostMessageA(d2, WM_COMMAND, IDCANCEL, 0);
                            return true;
                          }}),

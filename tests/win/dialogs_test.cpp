@@ -80,8 +80,7 @@ class DialogFixture : public ::testing::Test {
     InitCommonControlsEx(&icc);
     char temp[MAX_PATH];
     ASSERT_GT(GetTempPathA(sizeof temp, temp), 0u);
-    folder = std::string(temp) + "kestrune_dialogs_" + std::to_string(GetCurrentProcessId()) +
-             "\\";
+    folder = std::string(temp) + "kestrune_dialogs_" + std::to_string(GetCurrentProcessId()) + "\\";
     CreateDirectoryA(folder.c_str(), nullptr);
     app.programFolder = folder;
     parent = CreateParentWindow(WS_OVERLAPPEDWINDOW, 300, 200);
@@ -154,9 +153,9 @@ TEST_F(DialogFixture, DialogBaseBindsReturnsAndRefuses) {
   };
   for (const Case& c : cases) {
     ProbeDialog probe;
-    const int result = RunScripted(
-        [&] { return probe.ShowDialog(&app, parent, DLG_SETITEMNAME); },
-        {WaitDialog("Save Model Set", dialog), Do([&] { c.end(dialog); })});
+    const int result =
+        RunScripted([&] { return probe.ShowDialog(&app, parent, DLG_SETITEMNAME); },
+                    {WaitDialog("Save Model Set", dialog), Do([&] { c.end(dialog); })});
     EXPECT_EQ(result, c.result) << c.name;
     EXPECT_EQ(probe.owner, &app);
     EXPECT_EQ(probe.propertyAtInit, &probe) << c.name;
@@ -184,30 +183,55 @@ TEST_F(DialogFixture, DialogTemplatesOpenWithTheirControls) {
     const char* caption;
     std::vector<Control> controls;
   } cases[] = {
-      {IDM_GAME_FOLDER, nullptr, DLG_FFXIPATH, "Final Fantasy XI Folder",
+      {IDM_GAME_FOLDER,
+       nullptr,
+       DLG_FFXIPATH,
+       "Final Fantasy XI Folder",
        {{IDOK, "Button", "OK"}, {IDCANCEL, "Button", "Cancel"}, {IDC_FFXIPATH_EDIT, "Edit", ""}}},
-      {IDM_ORIGINAL_DAT_FOLDER, nullptr, DLG_ORIGINALDATPATH, "Orginal DAT Path",
+      {IDM_ORIGINAL_DAT_FOLDER,
+       nullptr,
+       DLG_ORIGINALDATPATH,
+       "Orginal DAT Path",
        {{IDC_ORIGINALDATPATH_EDIT, "Edit", ""}}},
-      {IDM_WINDOW_SIZE, nullptr, DLG_WNDSIZE, "Window Size",
+      {IDM_WINDOW_SIZE,
+       nullptr,
+       DLG_WNDSIZE,
+       "Window Size",
        {{IDC_WNDSIZE_QVGA, "Button", "QVGA (1280x960)"},
         {IDC_WNDSIZE_CUSTOM, "Button", "Custom Size"},
         {IDC_WNDSIZE_WIDTH, "Edit", nullptr}}},
-      {IDM_SHOT_JPG, nullptr, DLG_JPGQUALITY, "JPEG Quality",
+      {IDM_SHOT_JPG,
+       nullptr,
+       DLG_JPGQUALITY,
+       "JPEG Quality",
        {{IDC_JPGQUALITY_TRACKBAR, "msctls_trackbar32", nullptr},
         {IDC_JPGQUALITY_LABEL, "Static", nullptr}}},
-      {IDM_INPUT_SETTINGS, nullptr, DLG_CONTROL, "Mouse/Keyboard Settings",
+      {IDM_INPUT_SETTINGS,
+       nullptr,
+       DLG_CONTROL,
+       "Mouse/Keyboard Settings",
        {{IDCANCEL, "Button", "Cancle"},
         {IDC_CONTROL_MOUSE_ROTATION, "msctls_trackbar32", "Slider1"},
         {IDC_CONTROL_KEY_LIGHT, "msctls_trackbar32", "Slider1"}}},
-      {IDM_LIGHT_SETTINGS, nullptr, DLG_LIGHT, "Light Settings",
+      {IDM_LIGHT_SETTINGS,
+       nullptr,
+       DLG_LIGHT,
+       "Light Settings",
        {{IDC_LIGHT_DEFAULT, "Button", "Default"},
         {IDC_LIGHT_SPECULAR_A, "msctls_trackbar32", "Slider2"},
         {IDC_LIGHT_FRAME, "Static", ""}}},
-      {0, &app.setNameDialog, DLG_SETITEMNAME, "Save Model Set",
+      {0,
+       &app.setNameDialog,
+       DLG_SETITEMNAME,
+       "Save Model Set",
        {{IDC_SETITEMNAME_EDIT, "Edit", ""}}},
       {0, &app.mqoPartDialog, DLG_MQO, "Convert DAT to MQO", {{IDC_MQO_LIST, "ListBox", nullptr}}},
-      {IDM_RESTORE_BACKUP, nullptr, "IDD_DIALOG_BACKUP", "Restore DAT from Backup",
-       {{IDC_BACKUP_LIST, "ListBox", nullptr}, {IDC_BACKUP_PATH, "Static", "No file is selected."}}},
+      {IDM_RESTORE_BACKUP,
+       nullptr,
+       "IDD_DIALOG_BACKUP",
+       "Restore DAT from Backup",
+       {{IDC_BACKUP_LIST, "ListBox", nullptr},
+        {IDC_BACKUP_PATH, "Static", "No file is selected."}}},
   };
   for (const Case& c : cases) {
     std::vector<Step> steps = {
@@ -242,23 +266,21 @@ TEST_F(DialogFixture, DialogTemplatesOpenWithTheirControls) {
 // The texts with quotes and backslashes come through the resource compiler intact.
 TEST_F(DialogFixture, DialogFolderTextsAreExact) {
   std::string ffxi, original;
-  Menu(IDM_GAME_FOLDER,
-       {WaitDialog("Final Fantasy XI Folder", dialog), Do([&] {
-          HWND child = GetWindow(dialog, GW_CHILD);
-          for (; child; child = GetWindow(child, GW_HWNDNEXT))
-            if (GetDlgCtrlID(child) == -1) ffxi = WindowText(child);
-        }),
-        Post(dialog, IDCANCEL)});
+  Menu(IDM_GAME_FOLDER, {WaitDialog("Final Fantasy XI Folder", dialog), Do([&] {
+                           HWND child = GetWindow(dialog, GW_CHILD);
+                           for (; child; child = GetWindow(child, GW_HWNDNEXT))
+                             if (GetDlgCtrlID(child) == -1) ffxi = WindowText(child);
+                         }),
+                         Post(dialog, IDCANCEL)});
   EXPECT_EQ(ffxi,
             "Please enter your Final Fantasy XI installation folder.\nDo not forget the final "
             "\"\\\".\nThe default is C:\\Program Files\\PlayOnline\\SQUARE\\FINAL FANTASY XI\\");
-  Menu(IDM_ORIGINAL_DAT_FOLDER,
-       {WaitDialog("Orginal DAT Path", dialog), Do([&] {
-          HWND child = GetWindow(dialog, GW_CHILD);
-          for (; child; child = GetWindow(child, GW_HWNDNEXT))
-            if (GetDlgCtrlID(child) == -1) original = WindowText(child);
-        }),
-        Post(dialog, IDCANCEL)});
+  Menu(IDM_ORIGINAL_DAT_FOLDER, {WaitDialog("Orginal DAT Path", dialog), Do([&] {
+                                   HWND child = GetWindow(dialog, GW_CHILD);
+                                   for (; child; child = GetWindow(child, GW_HWNDNEXT))
+                                     if (GetDlgCtrlID(child) == -1) original = WindowText(child);
+                                 }),
+                                 Post(dialog, IDCANCEL)});
   EXPECT_EQ(original,
             "User-made DAT files described in the OrginalList folder will be loaded from this "
             "path.  Do not forget the final \"\\\".\nThe default path is "
@@ -296,9 +318,8 @@ TEST_F(DialogFixture, DialogFoldersOkStoresAndWritesCancelKeeps) {
     EXPECT_EQ(app.*c.field, "C:\\Old Folder\\");
     EXPECT_EQ(IniValue(c.key), "<missing>");
     // OK stores the text unchecked (no final backslash) and writes the setting at once.
-    result = Menu(c.command, {WaitDialog(c.caption, dialog), Do([&] {
-                                SetDlgItemTextA(dialog, c.edit, "Z:\\no such folder");
-                              }),
+    result = Menu(c.command, {WaitDialog(c.caption, dialog),
+                              Do([&] { SetDlgItemTextA(dialog, c.edit, "Z:\\no such folder"); }),
                               Post(dialog, IDOK)});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(app.*c.field, "Z:\\no such folder") << c.key;
@@ -323,26 +344,24 @@ TEST_F(DialogFixture, DialogWindowSizeOpensOnPresetOrCustom) {
       {1280, 1000, IDC_WNDSIZE_CUSTOM, true, "1280", "1000"},
       {-7, 99999, IDC_WNDSIZE_CUSTOM, true, "-7", "99999"},
   };
-  const int radios[] = {IDC_WNDSIZE_VGA,  IDC_WNDSIZE_SVGA,       IDC_WNDSIZE_XGA,
-                        IDC_WNDSIZE_SXGA, IDC_WNDSIZE_UXGA,       IDC_WNDSIZE_CUSTOM,
+  const int radios[] = {IDC_WNDSIZE_VGA,  IDC_WNDSIZE_SVGA,      IDC_WNDSIZE_XGA,
+                        IDC_WNDSIZE_SXGA, IDC_WNDSIZE_UXGA,      IDC_WNDSIZE_CUSTOM,
                         IDC_WNDSIZE_QVGA, IDC_WNDSIZE_SVGA_PLUS, IDC_WNDSIZE_QXGA,
                         IDC_WNDSIZE_QUXGA};
   for (const Case& c : cases) {
     app.windowWidth = c.w;
     app.windowHeight = c.h;
-    Menu(IDM_WINDOW_SIZE, {WaitDialog("Window Size", dialog), Do([&] {
-                             for (int radio : radios)
-                               EXPECT_EQ(IsDlgButtonChecked(dialog, radio) == BST_CHECKED,
-                                         radio == c.checked)
-                                   << c.w << "x" << c.h << " radio " << radio;
-                             EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, IDC_WNDSIZE_WIDTH)) != 0,
-                                       c.editsEnabled);
-                             EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, IDC_WNDSIZE_HEIGHT)) != 0,
-                                       c.editsEnabled);
-                             EXPECT_EQ(ItemText(dialog, IDC_WNDSIZE_WIDTH), c.widthText);
-                             EXPECT_EQ(ItemText(dialog, IDC_WNDSIZE_HEIGHT), c.heightText);
-                           }),
-                           Post(dialog, IDCANCEL)});
+    Menu(IDM_WINDOW_SIZE,
+         {WaitDialog("Window Size", dialog), Do([&] {
+            for (int radio : radios)
+              EXPECT_EQ(IsDlgButtonChecked(dialog, radio) == BST_CHECKED, radio == c.checked)
+                  << c.w << "x" << c.h << " radio " << radio;
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, IDC_WNDSIZE_WIDTH)) != 0, c.editsEnabled);
+            EXPECT_EQ(IsWindowEnabled(GetDlgItem(dialog, IDC_WNDSIZE_HEIGHT)) != 0, c.editsEnabled);
+            EXPECT_EQ(ItemText(dialog, IDC_WNDSIZE_WIDTH), c.widthText);
+            EXPECT_EQ(ItemText(dialog, IDC_WNDSIZE_HEIGHT), c.heightText);
+          }),
+          Post(dialog, IDCANCEL)});
     EXPECT_EQ(app.windowWidth, c.w);
     EXPECT_EQ(app.windowHeight, c.h);
   }
@@ -397,8 +416,8 @@ TEST_F(DialogFixture, DialogWindowSizeRefusesAndStaysOpen) {
     const char* h;
     const char* message;
   } cases[] = {
-      {"639", "480", WINDOW_SIZE_RANGE_TEXT}, {"800", "2401", WINDOW_SIZE_RANGE_TEXT},
-      {"-800", "600", WINDOW_SIZE_RANGE_TEXT}, {"", "600", WINDOW_SIZE_INVALID_TEXT},
+      {"639", "480", WINDOW_SIZE_RANGE_TEXT},   {"800", "2401", WINDOW_SIZE_RANGE_TEXT},
+      {"-800", "600", WINDOW_SIZE_RANGE_TEXT},  {"", "600", WINDOW_SIZE_INVALID_TEXT},
       {"abc", "600", WINDOW_SIZE_INVALID_TEXT}, {"80x", "600", WINDOW_SIZE_INVALID_TEXT},
       {"800", "", WINDOW_SIZE_INVALID_TEXT},
   };
@@ -456,9 +475,8 @@ TEST_F(DialogFixture, DialogSetNameCutsKeepsAndCancels) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(std::string(names.nameBuffer), std::string(60, 'n'));
   // Cancel keeps the last confirmed name.
-  result = RunScripted(show, {WaitDialog("Save Model Set", dialog), Do([&] {
-                                SetDlgItemTextA(dialog, IDC_SETITEMNAME_EDIT, "other");
-                              }),
+  result = RunScripted(show, {WaitDialog("Save Model Set", dialog),
+                              Do([&] { SetDlgItemTextA(dialog, IDC_SETITEMNAME_EDIT, "other"); }),
                               Post(dialog, IDCANCEL)});
   EXPECT_EQ(result, 0);
   EXPECT_EQ(std::string(names.nameBuffer), std::string(60, 'n'));
@@ -489,18 +507,17 @@ TEST_F(DialogFixture, DialogJpegQualityShowsAndStoresOneHundredMinus) {
   };
   for (const Case& c : cases) {
     app.jpegQuality = c.quality;
-    const int result =
-        Menu(IDM_SHOT_JPG, {WaitDialog("JPEG Quality", dialog), Do([&] {
-                              EXPECT_EQ(TrackbarPos(dialog, IDC_JPGQUALITY_TRACKBAR),
-                                        c.openPosition);
-                              EXPECT_EQ(ItemText(dialog, IDC_JPGQUALITY_LABEL), c.openLabel);
-                              if (c.moveTo >= 0) {
-                                MoveTrackbar(dialog, IDC_JPGQUALITY_TRACKBAR, c.moveTo);
-                                EXPECT_EQ(ItemText(dialog, IDC_JPGQUALITY_LABEL), c.movedLabel);
-                                EXPECT_EQ(app.jpegQuality, c.quality) << "changed before OK";
-                              }
-                            }),
-                            Post(dialog, c.ok ? IDOK : IDCANCEL)});
+    const int result = Menu(
+        IDM_SHOT_JPG, {WaitDialog("JPEG Quality", dialog), Do([&] {
+                         EXPECT_EQ(TrackbarPos(dialog, IDC_JPGQUALITY_TRACKBAR), c.openPosition);
+                         EXPECT_EQ(ItemText(dialog, IDC_JPGQUALITY_LABEL), c.openLabel);
+                         if (c.moveTo >= 0) {
+                           MoveTrackbar(dialog, IDC_JPGQUALITY_TRACKBAR, c.moveTo);
+                           EXPECT_EQ(ItemText(dialog, IDC_JPGQUALITY_LABEL), c.movedLabel);
+                           EXPECT_EQ(app.jpegQuality, c.quality) << "changed before OK";
+                         }
+                       }),
+                       Post(dialog, c.ok ? IDOK : IDCANCEL)});
     EXPECT_EQ(result, c.ok ? 1 : 0);
     EXPECT_EQ(app.jpegQuality, c.result) << int(c.quality);
   }
@@ -514,24 +531,23 @@ TEST_F(DialogFixture, DialogSpeedsOpenAtTheirPositionsAndApplyOnOk) {
   const LRESULT positions[8] = {5, 1, 1, 10, 5, 9, 9, 10};
   app.view.SetSpeeds(stored);
   // Moving trackbars and cancelling changes nothing.
-  int result = Menu(IDM_INPUT_SETTINGS, {WaitDialog("Mouse/Keyboard Settings", dialog), Do([&] {
-                                           for (size_t i = 0; i < 8; ++i) {
-                                             EXPECT_EQ(TrackbarPos(dialog, SPEED_TRACKBAR_IDS[i]),
-                                                       positions[i])
-                                                 << i;
-                                             MoveTrackbar(dialog, SPEED_TRACKBAR_IDS[i], 3);
-                                           }
-                                         }),
-                                         Post(dialog, IDCANCEL)});
+  int result = Menu(IDM_INPUT_SETTINGS,
+                    {WaitDialog("Mouse/Keyboard Settings", dialog), Do([&] {
+                       for (size_t i = 0; i < 8; ++i) {
+                         EXPECT_EQ(TrackbarPos(dialog, SPEED_TRACKBAR_IDS[i]), positions[i]) << i;
+                         MoveTrackbar(dialog, SPEED_TRACKBAR_IDS[i], 3);
+                       }
+                     }),
+                     Post(dialog, IDCANCEL)});
   EXPECT_EQ(result, 0);
   for (size_t i = 0; i < 8; ++i) EXPECT_EQ(app.view.GetSpeeds()[i], stored[i]) << i;
   // OK: untouched trackbars round to their table speed; the moved one takes its own.
-  result = Menu(IDM_INPUT_SETTINGS,
-                {WaitDialog("Mouse/Keyboard Settings", dialog), Do([&] {
-                   EXPECT_EQ(TrackbarPos(dialog, IDC_CONTROL_MOUSE_ZOOM), 1);  // entry 2
-                   MoveTrackbar(dialog, IDC_CONTROL_KEY_ZOOM, 7);            // entry 6
-                 }),
-                 Post(dialog, IDOK)});
+  result = Menu(IDM_INPUT_SETTINGS, {WaitDialog("Mouse/Keyboard Settings", dialog), Do([&] {
+                                       EXPECT_EQ(TrackbarPos(dialog, IDC_CONTROL_MOUSE_ZOOM),
+                                                 1);                                   // entry 2
+                                       MoveTrackbar(dialog, IDC_CONTROL_KEY_ZOOM, 7);  // entry 6
+                                     }),
+                                     Post(dialog, IDOK)});
   EXPECT_EQ(result, 1);
   const uint8_t expected[8] = {10, 1, 1, 100, 10, 65, 25, 100};
   for (size_t i = 0; i < 8; ++i) EXPECT_EQ(app.view.GetSpeeds()[i], expected[i]) << i;
@@ -627,8 +643,7 @@ class LightDialogFixture : public DialogFixture {
 };
 
 TEST_F(LightDialogFixture, DialogLightOpensAtComponentsAndOkApplies) {
-  const float stored[12] = {0.8f, 0.8f, 0.8f, 0.8f, 0.5f, 0.5f, 0.5f, 0.5f,
-                            0.7f, 3.0f, 0.0f, 2.0f};
+  const float stored[12] = {0.8f, 0.8f, 0.8f, 0.8f, 0.5f, 0.5f, 0.5f, 0.5f, 0.7f, 3.0f, 0.0f, 2.0f};
   const LRESULT positions[12] = {8, 8, 8, 8, 5, 5, 5, 5, 7, 20, 0, 20};
   const char* labels[12] = {"R   0.8", "G   0.8", "B   0.8", "A   0.8", "R   0.5", "G   0.5",
                             "B   0.5", "A   0.5", "R   0.7", "G   3.0", "B   0.0", "A   2.0"};
@@ -677,8 +692,7 @@ TEST_F(LightDialogFixture, DialogLightEveryPositionKeepsItsValue) {
 }
 
 TEST_F(LightDialogFixture, DialogLightDefaultAndCancel) {
-  const float stored[12] = {0.1f, 0.2f, 0.3f, 0.4f, 1.0f, 1.1f, 1.2f, 1.3f,
-                            0.0f, 0.0f, 0.0f, 0.0f};
+  const float stored[12] = {0.1f, 0.2f, 0.3f, 0.4f, 1.0f, 1.1f, 1.2f, 1.3f, 0.0f, 0.0f, 0.0f, 0.0f};
   SetComponents(app.view.light, stored);
   const std::vector<float> before = Components(app.view.light);
   // Moves, then Cancel.

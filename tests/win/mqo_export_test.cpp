@@ -79,10 +79,10 @@ modeltest::Bytes QuadDat() {
     block3[11] = 0xF8;
     dxt3.insert(dxt3.end(), block3, block3 + 16);
   }
-  return Join({TextureChunk("blue", 16, 16, DXT1_WORD, dxt1),
-               TextureChunk("red", 16, 16, DXT3_WORD, dxt3),
-               TextureChunk("pal", 16, 32, 0, PaletteImage(16, 32)),
-               SkeletonChunk({BoneSpec{0, {0, 0, 0, 1}, {0, 0.5f, 0}}}), MeshChunk(QuadMesh("blue"))});
+  return Join(
+      {TextureChunk("blue", 16, 16, DXT1_WORD, dxt1), TextureChunk("red", 16, 16, DXT3_WORD, dxt3),
+       TextureChunk("pal", 16, 32, 0, PaletteImage(16, 32)),
+       SkeletonChunk({BoneSpec{0, {0, 0, 0, 1}, {0, 0.5f, 0}}}), MeshChunk(QuadMesh("blue"))});
 }
 
 class MqoExportWin : public ::testing::Test {
@@ -240,7 +240,8 @@ TEST_F(MqoExportWin, SinglePartWritesDocumentConversionDataBitmapsAndDds) {
     loaded->Release();
   }
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], "Success|The current model selected\n" + base + ".mqo is DAT & MQO compliant.");
+  EXPECT_EQ(g_boxes[0],
+            "Success|The current model selected\n" + base + ".mqo is DAT & MQO compliant.");
 }
 
 TEST_F(MqoExportWin, WholeModelBrightensBitmapsUnlessTexturesAreDimmed) {
@@ -275,8 +276,8 @@ TEST_F(MqoExportWin, WholeModelBrightensBitmapsUnlessTexturesAreDimmed) {
 // file held.
 std::vector<uint8_t> DeviceBitmapBrightening(HWND window, const std::string& path) {
   std::vector<uint8_t> file;
-  HBITMAP bitmap = static_cast<HBITMAP>(
-      LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  HBITMAP bitmap =
+      static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
   if (bitmap == nullptr) return file;
   HDC windowDc = GetDC(window);
   BITMAP info = {};
@@ -333,7 +334,7 @@ std::vector<uint8_t> Bitmap24File(const std::vector<uint8_t>& bgr, int32_t width
 TEST_F(MqoExportWin, BrighteningWritesWhatTheDeviceBitmapWayWrote) {
   const struct {
     int32_t width, height, bits;
-  } cases[] = {{1, 1, 24}, {1, 1, 32}, {3, 2, 24}, {3, 2, 32},   {2, 3, 24},   {5, 7, 24},
+  } cases[] = {{1, 1, 24}, {1, 1, 32}, {3, 2, 24}, {3, 2, 32},   {2, 3, 24},  {5, 7, 24},
                {5, 7, 32}, {7, 1, 24}, {1, 9, 32}, {16, 16, 32}, {33, 5, 24}, {64, 40, 32}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "x" +
@@ -342,8 +343,7 @@ TEST_F(MqoExportWin, BrighteningWritesWhatTheDeviceBitmapWayWrote) {
     std::vector<uint8_t> pixels(n * 4);  // B, G, R, A: every value, white, grey and black first
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 53 + i / 7);
     const uint8_t samples[3] = {255, 128, 0};
-    for (size_t p = 0; p < 3 && p < n; ++p)
-      std::memset(&pixels[4 * p], samples[p], 3);
+    for (size_t p = 0; p < 3 && p < n; ++p) std::memset(&pixels[4 * p], samples[p], 3);
     std::vector<uint8_t> file;
     if (c.bits == 32) {
       file = BuildBmp32File(pixels.data(), c.width, c.height);
@@ -395,7 +395,8 @@ TEST_F(MqoExportWin, BrighteningRefusesWhatItCannotReadAndLeavesIt) {
   D3DXIMAGE_INFO info;
   EXPECT_EQ(D3DXGetImageInfoFromFileA(text.c_str(), &info), D3DXERR_INVALIDDATA);
   IDirect3DTexture8* texture = reinterpret_cast<IDirect3DTexture8*>(1);
-  EXPECT_EQ(D3DXCreateTextureFromFileA(app.view.device, text.c_str(), &texture), D3DXERR_INVALIDDATA);
+  EXPECT_EQ(D3DXCreateTextureFromFileA(app.view.device, text.c_str(), &texture),
+            D3DXERR_INVALIDDATA);
   EXPECT_EQ(texture, nullptr);
 }
 
@@ -602,8 +603,7 @@ TEST_F(MqoExportWin, SaveDialogKeepsTheWorkingDirectoryAndCutsOnlyATrailingMqo) 
   std::vector<std::string> inside = FolderNames(model + "x.mqo.d\\");
   std::sort(inside.begin(), inside.end());
   EXPECT_EQ(inside, (std::vector<std::string>{"robe.mcd", "robe.mqo", "robe0.bmp", "robe0.dds",
-                                              "robe1.bmp", "robe1.dds", "robe2.bmp",
-                                              "robe2.dds"}));
+                                              "robe1.bmp", "robe1.dds", "robe2.bmp", "robe2.dds"}));
   EXPECT_EQ(FolderNames(model), std::vector<std::string>{"x.mqo.d"});
 }
 

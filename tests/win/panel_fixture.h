@@ -63,8 +63,8 @@ class PanelInParent : public ::testing::Test {
   bool Build(int32_t settingsWidth, int32_t settingsHeight, bool listWidth = false) {
     app->windowWidth = settingsWidth;
     app->windowHeight = settingsHeight;
-    HWND main = CreateParentWindow(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, settingsWidth,
-                                   settingsHeight);
+    HWND main =
+        CreateParentWindow(WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, settingsWidth, settingsHeight);
     if (!main) return false;
     app->mainWindow.window = main;
     RECT client;

@@ -200,11 +200,11 @@ struct EnabledCase {
   bool npc, pc;
 };
 const EnabledCase MODE_STATES[] = {
-    {3300, true, false},  {3400, true, false},  {3600, false, true}, {5600, false, true},
-    {5700, false, true},  {5800, false, true},  {3700, false, true}, {3800, false, true},
-    {3900, false, true},  {4000, false, true},  {4100, false, true}, {4200, false, true},
-    {4300, false, true},  {4400, false, true},  {4500, false, true}, {3500, true, true},
-    {4600, true, true},   {4700, true, true},   {4800, false, false}, {4900, false, false},
+    {3300, true, false}, {3400, true, false}, {3600, false, true},  {5600, false, true},
+    {5700, false, true}, {5800, false, true}, {3700, false, true},  {3800, false, true},
+    {3900, false, true}, {4000, false, true}, {4100, false, true},  {4200, false, true},
+    {4300, false, true}, {4400, false, true}, {4500, false, true},  {3500, true, true},
+    {4600, true, true},  {4700, true, true},  {4800, false, false}, {4900, false, false},
 };
 
 TEST_F(PanelFixture, ModeRadiosSwitchEnabledStatesAndRefillTheLists) {
@@ -284,7 +284,8 @@ TEST_F(PanelFixture, LongListRefillsInOrderAndIsDrawnAgain) {
   ASSERT_TRUE(Build(1024, 768));
   Click(3200);
   std::string text;
-  for (int i = 0; i < 3000; ++i) text += "28-" + std::to_string(i) + ",Hat " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 3000; ++i)
+    text += "28-" + std::to_string(i) + ",Hat " + std::to_string(i) + "\r\n";
   AddListFile("Hume-M_Hd.lst", text);
   const HWND head = Handle(3800);
   for (int round = 0; round < 2; ++round) {
@@ -410,8 +411,8 @@ CEQUIP_SET MakeSet(const char* name, const char* raceLine) {
 TEST_F(PanelFixture, SavedSetListReadsTheFileAndAppliesPicks) {
   const std::string file = folder + "savedata.dat";
   written.push_back(file);
-  WriteTextFile(file, FormatSavedSets({MakeSet("Taru", "46-93,Tarutaru-F"),
-                                       MakeSet("Elv", "37-31,Elvaan-M")}));
+  WriteTextFile(file, FormatSavedSets(
+                          {MakeSet("Taru", "46-93,Tarutaru-F"), MakeSet("Elv", "37-31,Elvaan-M")}));
   ASSERT_TRUE(Build(1024, 768));
   Click(3200);  // enabling the list reads the file
   EXPECT_EQ(ComboRows(Handle(3600)), (std::vector<std::string>{"[Saved Set]", "Taru", "Elv"}));

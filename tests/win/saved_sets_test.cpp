@@ -276,8 +276,7 @@ TEST_F(SavedSetWin, FileHeldByAnotherProgramAtStartUpKeepsAllItsSets) {
              {"two", "42-4,Elvaan-F", "42-11,Crown"},
              {"three", "27-82,Hume-M", "27-2,Cap"}});
   const std::string before = ReadBytes(setFile);
-  const std::string unreadable =
-      SavedSetUnreadableText(setFile, fileio::READ_RESULT::CANNOT_OPEN);
+  const std::string unreadable = SavedSetUnreadableText(setFile, fileio::READ_RESULT::CANNOT_OPEN);
   {
     wintest::CHELD_FILE held(setFile);
     ASSERT_TRUE(held.Held());
@@ -303,8 +302,7 @@ TEST_F(SavedSetWin, FileHeldByAnotherProgramAtStartUpKeepsAllItsSets) {
 TEST_F(SavedSetWin, FolderNamedLikeTheFileIsKeptAndEmptyFileIsAnEmptyList) {
   ASSERT_TRUE(CreateDirectoryA(setFile.c_str(), nullptr));
   PcMode();
-  const std::string unreadable =
-      SavedSetUnreadableText(setFile, fileio::READ_RESULT::CANNOT_OPEN);
+  const std::string unreadable = SavedSetUnreadableText(setFile, fileio::READ_RESULT::CANNOT_OPEN);
   EXPECT_EQ(ReadAgain(), unreadable);
   EXPECT_FALSE(Save("new"));
   EXPECT_EQ(WindowText(app->infoBox.window), SavedSetNotSavedText("new", unreadable));
@@ -352,8 +350,8 @@ TEST_F(SavedSetWin, FullDiskKeepsTheOldFileAndTheListAsItWas) {
     app->ShowInfo(nullptr);
     EXPECT_EQ(WithBoxes([&] { Key(3600, VK_DELETE); }, {ConfirmBox(IDYES)}).size(), 1u);
     EXPECT_EQ(WindowText(app->infoBox.window),
-              SavedSetNotDeletedText("set 4", fileio::WriteFailureText(
-                                                  setFile, fileio::WRITE_RESULT::WRITE_FAILED)));
+              SavedSetNotDeletedText(
+                  "set 4", fileio::WriteFailureText(setFile, fileio::WRITE_RESULT::WRITE_FAILED)));
     EXPECT_EQ(ComboRows(Handle(3600)).size(), 201u);
     EXPECT_EQ(ComboRows(Handle(3600))[5], "set 4");
     EXPECT_EQ(ReadBytes(setFile), before);

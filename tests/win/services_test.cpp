@@ -33,7 +33,6 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   ASSERT_EQ(written, bytes.size());
 }
 
-
 // A window object that records what reaches its procedure.
 class RecordingControl : public CWND_OBJECT {
  public:
@@ -141,9 +140,8 @@ class ServicesFixture : public ::testing::Test {
              "_" + std::to_string(GetTickCount()) + "\\";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
     app.programFolder = folder;
-    infoBox.window = CreateWindowExA(0, "EDIT", "", WS_POPUP | ES_MULTILINE | WS_VSCROLL, 0, 0,
-                                     200, 60, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                     nullptr);
+    infoBox.window = CreateWindowExA(0, "EDIT", "", WS_POPUP | ES_MULTILINE | WS_VSCROLL, 0, 0, 200,
+                                     60, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(infoBox.window, nullptr);
     app.RegisterControl(PANEL_ID_INFO_BOX, &infoBox);
   }
@@ -216,8 +214,8 @@ TEST_F(ServicesFiles, ReadWholeFileReportsTooLargeAndOutOfMemoryWithoutReading) 
 
   // Within a caller's larger limit but beyond the memory of the process: reported, not thrown.
   end.QuadPart = 0x7F000000LL;
-  file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
   ASSERT_TRUE(SetEndOfFile(file));
@@ -295,8 +293,8 @@ TEST_F(ServicesFolders, SetGamePathWritesTheKeyAtOnceAndReloadsTheTable) {
   EXPECT_EQ(app.fileTable.GetCount(), 5);
 
   const ResolveCase cases[] = {
-      {0, true, 1, "27", "82"},  {1, true, 2, "3", "4"},   {2, true, 1, "511", "127"},
-      {3, true, 1, "1", "5"},    {4, true, 2, "100", "9"}, {5, false, 1, "x", "y"},
+      {0, true, 1, "27", "82"}, {1, true, 2, "3", "4"},   {2, true, 1, "511", "127"},
+      {3, true, 1, "1", "5"},   {4, true, 2, "100", "9"}, {5, false, 1, "x", "y"},
       {-1, false, 1, "x", "y"},
   };
   for (const ResolveCase& c : cases) {
@@ -313,8 +311,8 @@ TEST_F(ServicesFolders, SetGamePathWritesTheKeyAtOnceAndReloadsTheTable) {
       back.fileId = -2;
       app.ResolveItemFileId(back);
       EXPECT_EQ(back.fileId, c.id);
-      EXPECT_EQ(app.MakeDatPath(item), game + (c.romSet == 2 ? "ROM2\\" : "ROM\\") +
-                                           c.folderText + "\\" + c.fileText + ".dat");
+      EXPECT_EQ(app.MakeDatPath(item), game + (c.romSet == 2 ? "ROM2\\" : "ROM\\") + c.folderText +
+                                           "\\" + c.fileText + ".dat");
     }
   }
 
@@ -355,8 +353,8 @@ TEST_F(ServicesFolders, TablesBeyondTheirLimitAreReportedNotLoaded) {
   app.ShowInfo(nullptr);
   app.gameFolder = other;
   EXPECT_EQ(app.LoadFileTable(), CFILE_TABLE::LOAD_ROM);
-  EXPECT_EQ(Info(), "The file " + other + "ROM2\\VTABLE2.DAT is too large to be read." +
-                        SEPARATOR + "The file " + other + "ROM2\\FTABLE2.DAT is too large to be read.");
+  EXPECT_EQ(Info(), "The file " + other + "ROM2\\VTABLE2.DAT is too large to be read." + SEPARATOR +
+                        "The file " + other + "ROM2\\FTABLE2.DAT is too large to be read.");
 }
 
 TEST_F(ServicesFolders, FolderTextsAreStoredWithoutControlCharacters) {
@@ -402,8 +400,8 @@ class ServicesRegistry : public ServicesFixture {
   // Creates the key; with a type, also the value "0001" with those bytes.
   static void MakeKey(DWORD type, const void* data, DWORD size) {
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, GAME_KEY, 0, nullptr, 0, KEY_WRITE, nullptr,
-                              &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, GAME_KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     if (type != REG_NONE) {
       EXPECT_EQ(RegSetValueExA(key, "0001", 0, type, static_cast<const BYTE*>(data), size),
@@ -429,7 +427,7 @@ TEST_F(ServicesRegistry, UnusableValueShowsTheErrorBoxAndUsesTheProgramFolder) {
     const void* data;
     DWORD size;
   } cases[] = {
-      {REG_NONE, nullptr, 0},             // key without the value
+      {REG_NONE, nullptr, 0},               // key without the value
       {REG_DWORD, &number, sizeof number},  // not a text
       {REG_BINARY, "C:\\Game\\", 9},
   };
@@ -539,14 +537,14 @@ TEST_F(ServicesControls, ValuesByIdAndTheSpeedLabel) {
   radio.window = CreateWindowExA(0, "BUTTON", "NPC", WS_POPUP | BS_AUTO3STATE, 0, 0, 50, 20,
                                  nullptr, nullptr, instance, nullptr);
   for (CWND_OBJECT* list : {&raceList, &setList, &motionList}) {
-    list->window = CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100,
-                                   100, nullptr, nullptr, instance, nullptr);
+    list->window = CreateWindowExA(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100, 100,
+                                   nullptr, nullptr, instance, nullptr);
     for (const char* row : {"a", "b", "c"})
       SendMessageA(list->window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
     SendMessageA(list->window, CB_SETCURSEL, 2, 0);
   }
-  slider.window = CreateWindowExA(0, TRACKBAR_CLASSA, "", WS_POPUP, 0, 0, 100, 20, nullptr,
-                                  nullptr, instance, nullptr);
+  slider.window = CreateWindowExA(0, TRACKBAR_CLASSA, "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr,
+                                  instance, nullptr);
   label.window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr,
                                  instance, nullptr);
   ASSERT_TRUE(radio.window && raceList.window && slider.window && label.window);
@@ -573,10 +571,10 @@ TEST_F(ServicesControls, ValuesByIdAndTheSpeedLabel) {
     const char* label;
     float factor;
   } speeds[] = {
-      {0, "Speed : 1/8", 0.125f},   {1, "Speed : 1/6", 1.0f / 6.0f},
+      {0, "Speed : 1/8", 0.125f},        {1, "Speed : 1/6", 1.0f / 6.0f},
       {4, "Speed : 1/1.5", 2.0f / 3.0f}, {5, "Speed : Normal", 1.0f},
-      {6, "Speed : 1.5", 1.5f},     {10, "Speed : 8", 8.0f},
-      {11, "Speed : Normal", 1.0f}, {20, "Speed : Normal", 1.0f},
+      {6, "Speed : 1.5", 1.5f},          {10, "Speed : 8", 8.0f},
+      {11, "Speed : Normal", 1.0f},      {20, "Speed : Normal", 1.0f},
   };
   SendMessageA(slider.window, TBM_SETRANGE, TRUE, MAKELONG(0, 20));
   for (const SpeedCase& c : speeds) {
@@ -686,17 +684,20 @@ TEST_F(ServicesInfo, ScrollsToTheNewestLine) {
 // every message what the composition of the whole text gives.
 TEST_F(ServicesInfo, InPlaceLogOnAShownBoxMatchesTheComposition) {
   CWND_OBJECT shown;
-  shown.window = CreateWindowExA(0, "EDIT", "", WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_BORDER |
-                                 ES_READONLY | ES_AUTOVSCROLL | ES_MULTILINE, 0, 0, 200, 80,
-                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  shown.window = CreateWindowExA(
+      0, "EDIT", "",
+      WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_BORDER | ES_READONLY | ES_AUTOVSCROLL | ES_MULTILINE,
+      0, 0, 200, 80, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(shown.window, nullptr);
   app.RegisterControl(PANEL_ID_INFO_BOX, &shown);
   std::vector<std::string> texts;
   for (int i = 0; i < 30; ++i)
-    texts.push_back("The file C:\\Game\\ROM\\" + std::to_string(300 + i) + "\\5.dat could not be found.");
+    texts.push_back("The file C:\\Game\\ROM\\" + std::to_string(300 + i) +
+                    "\\5.dat could not be found.");
   texts.push_back("\\Saving MQO: Go!\r\nNote: While saving all input is ignored.");
   for (int p : {0, 1, 9, 10, 55, 99, 100})
-    texts.push_back("\\Saving MQO: " + std::to_string(p) + "% done\r\nNote: While saving all input is ignored.");
+    texts.push_back("\\Saving MQO: " + std::to_string(p) +
+                    "% done\r\nNote: While saving all input is ignored.");
   texts.push_back("\\Saving MQO: 100% done");
   texts.push_back("The current model selected\nC:\\Model\\a.mqo is MQO compliant.");
   texts.push_back(std::string(1500, 'x'));  // one paragraph over the trim
@@ -747,4 +748,3 @@ TEST_F(ServicesInfo, LimitScopeShowsTheFirstLineAndTheCount) {
 }
 
 }  // namespace
-

@@ -34,7 +34,8 @@ std::vector<uint8_t> ReadFileBytes(const std::string& path) {
   if (f == nullptr) return bytes;
   uint8_t buffer[65536];
   size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + n);
   std::fclose(f);
   return bytes;
 }
@@ -156,7 +157,8 @@ class ViewTest : public ::testing::Test {
   RgbImage ShotFrame(std::initializer_list<int> alsoDown = {}) {
     Format(IDM_SHOT_BMP);
     Focus();
-    for (const std::string& name : ListShots()) DeleteFileA((folder + "ScreenShot\\" + name).c_str());
+    for (const std::string& name : ListShots())
+      DeleteFileA((folder + "ScreenShot\\" + name).c_str());
     ClearKeys();
     app.view.RenderFrame();  // F11 up
     std::vector<int> keys(alsoDown);
@@ -251,7 +253,8 @@ TEST_F(ViewTest, DirectInputSetUpGivesDeviceInputAndRenderState) {
   GetClassNameA(v.window, name, sizeof name);
   EXPECT_STREQ(name, "ViewWindow");
   EXPECT_EQ(GetDlgCtrlID(v.window), 1000);
-  EXPECT_EQ(GetWindowLongA(v.window, GWL_STYLE) & (WS_CHILD | WS_DLGFRAME), LONG(WS_CHILD | WS_DLGFRAME));
+  EXPECT_EQ(GetWindowLongA(v.window, GWL_STYLE) & (WS_CHILD | WS_DLGFRAME),
+            LONG(WS_CHILD | WS_DLGFRAME));
   EXPECT_EQ(GetParent(v.window), parent);
 
   ExpectDeviceState(*this, v);
@@ -534,9 +537,9 @@ TEST_F(ViewTest, SaveSurfaceWritesEveryFormatAndRectangleAndRefusesBadCalls) {
     s->UnlockRect();
     ASSERT_EQ(D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, s, nullptr, nullptr), D3D_OK);
     // 24 bits bottom-up, rows of 21 bytes padded to 24: image size 120 and 72 dpi recorded.
-    const uint8_t header[54] = {'B', 'M', 174, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
-                                7, 0, 0, 0, 5, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 120, 0, 0, 0,
-                                0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0};
+    const uint8_t header[54] = {'B', 'M', 174, 0, 0, 0, 0,    0,    0, 0, 54,   0,    0,  0, 40, 0,
+                                0,   0,   7,   0, 0, 0, 5,    0,    0, 0, 1,    0,    24, 0, 0,  0,
+                                0,   0,   120, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0,  0};
     const std::vector<uint8_t> file = ReadFileBytes(path);
     ASSERT_EQ(file.size(), 174u);
     EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 54),
@@ -644,7 +647,8 @@ TEST_F(ViewTest, FrameResetsADeviceThatNeedsAReset) {
   v.SetDimTextures(true);
   // A reset fails while a default-pool resource lives; the device then waits for a reset.
   IDirect3DVertexBuffer8* buffer = nullptr;
-  ASSERT_EQ(v.device->CreateVertexBuffer(1024, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &buffer), D3D_OK);
+  ASSERT_EQ(v.device->CreateVertexBuffer(1024, D3DUSAGE_WRITEONLY, 0, D3DPOOL_DEFAULT, &buffer),
+            D3D_OK);
   D3DPRESENT_PARAMETERS same = v.presentParameters;
   ASSERT_LT(v.device->Reset(&same), 0);
   const HRESULT state = v.device->TestCooperativeLevel();
@@ -698,7 +702,8 @@ TEST_F(ViewTest, ModelCoversTheCentreOverTheBackgroundAndDrawsGreenInWireframe) 
   RgbImage image = ShotFrame();
   ASSERT_EQ(image.width, VIEW_W);
   EXPECT_TRUE(IsBlue(PixelAt(image, VIEW_W / 2, VIEW_H / 2)));
-  for (POINT p : {POINT{0, 0}, POINT{VIEW_W - 1, 0}, POINT{0, VIEW_H - 1}, POINT{VIEW_W - 1, VIEW_H - 1}})
+  for (POINT p :
+       {POINT{0, 0}, POINT{VIEW_W - 1, 0}, POINT{0, VIEW_H - 1}, POINT{VIEW_W - 1, VIEW_H - 1}})
     EXPECT_TRUE(Near(PixelAt(image, p.x, p.y), BACKGROUND)) << p.x << "," << p.y;
 
   // Wireframe: black clear, untextured green edges, the inside of the quad left black.
@@ -903,8 +908,8 @@ bool IsShotName(const std::string& name, const char* ext) {
 std::string NowName() {
   SYSTEMTIME t;
   GetLocalTime(&t);
-  const CSCREENSHOT_TIME s = {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond,
-                              t.wMilliseconds};
+  const CSCREENSHOT_TIME s = {t.wYear,   t.wMonth,  t.wDay,         t.wHour,
+                              t.wMinute, t.wSecond, t.wMilliseconds};
   return ScreenshotFileName(s, "x").substr(0, 15);
 }
 
@@ -999,8 +1004,8 @@ TEST_F(ViewTest, FailedJpegStepSaysSoAndRemovesTheTemporaryBitmap) {
     FILETIME f = {t.LowPart, t.HighPart};
     SYSTEMTIME when;
     FileTimeToSystemTime(&f, &when);
-    const CSCREENSHOT_TIME st = {when.wYear, when.wMonth, when.wDay, when.wHour, when.wMinute,
-                                 when.wSecond, when.wMilliseconds};
+    const CSCREENSHOT_TIME st = {when.wYear,   when.wMonth,  when.wDay,         when.wHour,
+                                 when.wMinute, when.wSecond, when.wMilliseconds};
     blockers.push_back(shots + ScreenshotFileName(st, "jpg"));
     CreateDirectoryA(blockers.back().c_str(), nullptr);
   }

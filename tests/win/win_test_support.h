@@ -24,7 +24,7 @@ inline std::string DemoFolder(const char* marker) {
     if (ch == '/') ch = '\\';
   if (dir.back() != '\\') dir += '\\';
   return GetFileAttributesA((dir + marker).c_str()) == INVALID_FILE_ATTRIBUTES ? std::string()
-                                                                                : dir;
+                                                                               : dir;
 }
 
 // Deletes a folder (ending in "\") with everything in it, read-only files included.
@@ -52,8 +52,8 @@ inline void DeleteTree(const std::string& folder) {
 inline std::string FreshFolder(const std::string& name) {
   char temp[MAX_PATH] = {};
   GetTempPathA(sizeof temp, temp);
-  const std::string folder = std::string(temp) + "kestrune_" + name + "_" +
-                             std::to_string(GetCurrentProcessId()) + "\\";
+  const std::string folder =
+      std::string(temp) + "kestrune_" + name + "_" + std::to_string(GetCurrentProcessId()) + "\\";
   DeleteTree(folder);
   CreateDirectoryA(folder.c_str(), nullptr);
   return folder;
@@ -162,8 +162,8 @@ inline int RunHostCommand(const std::string& command) {
   for (int i = 0; i < 6000; ++i) {
     if (GetFileAttributesA(marker.c_str()) != INVALID_FILE_ATTRIBUTES) {
       Sleep(10);  // the rename is complete; the file holds the code and its line end
-      HANDLE f = CreateFileA(marker.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      HANDLE f = CreateFileA(marker.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
       char text[16] = {};
       DWORD got = 0;
       if (f != INVALID_HANDLE_VALUE) {
@@ -183,9 +183,8 @@ inline int RunHostCommand(const std::string& command) {
 class CFULL_DISK {
  public:
   CFULL_DISK(const std::string& folder, int sizeKiB) : host(HostPath(folder)) {
-    mounted = !host.empty() &&
-              RunHostCommand("mount -t tmpfs -o size=" + std::to_string(sizeKiB) + "k tmpfs '" +
-                             host + "'") == 0;
+    mounted = !host.empty() && RunHostCommand("mount -t tmpfs -o size=" + std::to_string(sizeKiB) +
+                                              "k tmpfs '" + host + "'") == 0;
   }
   ~CFULL_DISK() {
     if (mounted) RunHostCommand("umount -l '" + host + "'");
@@ -213,8 +212,8 @@ class CHELD_FILE {
     std::string line = "\"" + driver + "\" hold \"" + path + "\" 600000";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process))
+    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
       return;
     // Held once a shared open fails. A new Wine process can take many seconds to start on a
     // loaded machine; give up only after a minute or once the holder has ended.

@@ -39,7 +39,9 @@ namespace {
 unsigned long Num(const char* s) { return std::strtoul(s, nullptr, 0); }
 HWND H(const char* s) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(Num(s))); }
 
-void PrintHwnd(HWND h) { std::printf("0x%08lx\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(h))); }
+void PrintHwnd(HWND h) {
+  std::printf("0x%08lx\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(h)));
+}
 
 std::string Text(HWND h) {
   char buf[65536];
@@ -105,8 +107,8 @@ int Idle() {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "KestruneTestIdle";
   RegisterClassA(&wc);
-  HWND h = CreateWindowA("KestruneTestIdle", "idle", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
-                         nullptr, wc.hInstance, nullptr);
+  HWND h = CreateWindowA("KestruneTestIdle", "idle", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                         wc.hInstance, nullptr);
   SetTimer(h, 1, 1000, nullptr);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
@@ -317,7 +319,10 @@ int main(int argc, char** argv) {
   } else if (cmd == "children") {
     EnumChildWindows(h, PrintChild, 0);
   } else if (cmd == "post") {
-    return PostMessageA(h, static_cast<UINT>(Num(arg(3))), Num(arg(4)), static_cast<LPARAM>(Num(arg(5)))) ? 0 : 1;
+    return PostMessageA(h, static_cast<UINT>(Num(arg(3))), Num(arg(4)),
+                        static_cast<LPARAM>(Num(arg(5))))
+               ? 0
+               : 1;
   } else if (cmd == "send") {
     DWORD_PTR result = 0;
     if (!SendMessageTimeoutA(h, static_cast<UINT>(Num(arg(3))), Num(arg(4)),
