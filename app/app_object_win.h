@@ -108,6 +108,8 @@ class CAPP_OBJECT {
   uint8_t fileTableResult = 0;
   uint8_t jpegQuality = 85;
   CFILE_TABLE fileTable;
+  // Before the model, which calls it up to the end of its own destruction.
+  CAPP_MODEL_HOST modelHost{this};
   CCHARACTER_MODEL characterModel;
 
   CFRAME_PACER pacer;
@@ -153,6 +155,5 @@ class CAPP_OBJECT {
   CWND_OBJECT* registeredSpeedLabel = nullptr;
   // While set (CINFO_LIMIT_SCOPE), ShowInfo shows only the first of the lines it is given.
   CINFO_LINE_LIMIT* infoLineLimit = nullptr;
-  CAPP_MODEL_HOST modelHost{this};
   // End of Services
 };

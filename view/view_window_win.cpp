@@ -220,6 +220,10 @@ bool CVIEW_WINDOW::ResetDevice() {
 LRESULT CVIEW_WINDOW::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DESTROY:
+      // The model's textures hold references to the device: they go back first, so that the
+      // device is destroyed here, while its window still exists, and not left alive to the end
+      // of the process.
+      if (CCHARACTER_MODEL* model = Model()) model->ResetModel(1);
       ReleaseDirectX();
       break;
     case WM_SETFOCUS:

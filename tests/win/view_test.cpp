@@ -723,6 +723,32 @@ TEST_F(ViewTest, ModelCoversTheCentreOverTheBackgroundAndDrawsGreenInWireframe) 
   model.Initialize(nullptr);
 }
 
+// As the program ends: the view goes while the application's model still shows a textured
+// model. The textures must go back first, so that the device is destroyed with the window
+// and not left alive (with its rendering threads) to the end of the process.
+TEST_F(ViewTest, DestroyingTheViewReleasesTheModelsTexturesAndTheDevice) {
+  CreateView(false);
+  CCHARACTER_MODEL& model = app.characterModel;
+  model.Initialize(&app.modelHost);  // textures on the view's device, as in the program
+  const modeltest::Bytes dat = QuadDat();
+  model.slots[0].LoadDatBytes(dat.data(), static_cast<uint32_t>(dat.size()), 1);
+  ASSERT_EQ(model.slots[0].TextureCount(), 1);
+  ASSERT_NE(model.slots[0].textures[0].texture, nullptr);
+  IDirect3DDevice8* device = app.view.device;
+  IDirect3D8* direct3d = app.view.direct3d;
+  device->AddRef();
+  direct3d->AddRef();
+
+  DestroyWindow(parent);
+  parent = nullptr;
+  EXPECT_EQ(app.view.device, nullptr);
+  EXPECT_EQ(model.slots[0].TextureCount(), 0);
+  // Only the test's own references are left.
+  EXPECT_EQ(device->Release(), 0u);
+  EXPECT_EQ(direct3d->Release(), 0u);
+  model.Initialize(nullptr);
+}
+
 // ---- input, message path ----
 
 TEST_F(ViewTest, MessageInputDragUsesTheLastMoveAndClearsTheRecords) {
