@@ -115,17 +115,17 @@ TEST_F(MeshRecords, BoneTableEntriesAtAndJustBeyondTheChunkEnd) {
     const std::string what =
         std::to_string(c.word) + (c.mirror ? " mirror " : " bone ") + std::to_string(c.number);
     const uint16_t word = c.mirror ? BoneWord(0, c.number, 1) : BoneWord(c.number, 0, 1);
-    MeshSpec spec;
-    spec.flags = 0x80;
-    spec.singles = {{{1, 2, 3}, {0, 0, 1}, c.word == SINGLE ? word : BoneWord(0, 0, 0)}};
-    spec.blends = {{{1, 0, 0, 0.5f},
+    MeshDesc desc;
+    desc.flags = 0x80;
+    desc.singles = {{{1, 2, 3}, {0, 0, 1}, c.word == SINGLE ? word : BoneWord(0, 0, 0)}};
+    desc.blends = {{{1, 0, 0, 0.5f},
                     {0, 1, 0, 0.5f},
                     {0, 0, 1},
                     {0, 0, 1},
                     c.word == BLEND_FIRST ? word : BoneWord(0, 0, 0),
                     c.word == BLEND_SECOND ? word : BoneWord(0, 0, 0)}};
-    spec.commands.End().Raw(Bytes(16, 0));  // room for the table after the list
-    Bytes mesh = MeshChunk(spec);
+    desc.commands.End().Raw(Bytes(16, 0));  // room for the table after the list
+    Bytes mesh = MeshChunk(desc);
     // The table: its four entries 10, 11, 12, 13 fill the chunk's last 8 bytes.
     const size_t tableAt = mesh.size() - 8;
     PutU32(mesh, 28, uint32_t((tableAt - 16) / 2));

@@ -88,16 +88,16 @@ inline Bytes PaletteImage(uint32_t width, uint32_t height) {
   return b;
 }
 
-struct BoneSpec {
+struct BoneDesc {
   uint8_t parent;
   float q[4];
   float t[3];
 };
 
-inline Bytes SkeletonChunk(const std::vector<BoneSpec>& bones, int countOverride = -1) {
+inline Bytes SkeletonChunk(const std::vector<BoneDesc>& bones, int countOverride = -1) {
   Bytes c(4, 0);
   PutU16(c, 2, uint16_t(countOverride >= 0 ? countOverride : int(bones.size())));
-  for (const BoneSpec& b : bones) {
+  for (const BoneDesc& b : bones) {
     c.push_back(b.parent);
     c.push_back(0);
     for (float f : b.q) AppendF32(c, f);
@@ -106,12 +106,12 @@ inline Bytes SkeletonChunk(const std::vector<BoneSpec>& bones, int countOverride
   return Chunk(0x29, c, "bone");
 }
 
-struct SingleSpec {
+struct SingleDesc {
   float p[3];
   float n[3];
   uint16_t word;  // bone | mirrorBone << 7 | axis << 14
 };
-struct BlendSpec {
+struct BlendDesc {
   float p1[4];  // x, y, z, weight
   float p2[4];
   float n1[3];
@@ -185,13 +185,13 @@ struct Commands {
   }
 };
 
-struct MeshSpec {
+struct MeshDesc {
   uint8_t flags = 0;  // bit 7 bone table, bits 0-6 non-zero = no normals
   uint8_t kind = 0;
   uint16_t mirror = 0;
   std::vector<uint16_t> boneTable;
-  std::vector<SingleSpec> singles;
-  std::vector<BlendSpec> blends;
+  std::vector<SingleDesc> singles;
+  std::vector<BlendDesc> blends;
   Commands commands;
 };
 
@@ -199,7 +199,7 @@ inline void AlignWord(Bytes& c) {
   if (c.size() % 2) c.push_back(0);
 }
 
-inline Bytes MeshChunk(const MeshSpec& m) {
+inline Bytes MeshChunk(const MeshDesc& m) {
   const bool normals = (m.flags & 0x7F) == 0;
   Bytes c(34, 0);  // content: chunk offsets 16..49 are the header
   c[2] = m.flags;
@@ -212,21 +212,21 @@ inline Bytes MeshChunk(const MeshSpec& m) {
   PutU32(c, 12, here());  // bone table
   for (uint16_t e : m.boneTable) AppendU16(c, e);
   PutU32(c, 24, here());  // bone words
-  for (const SingleSpec& s : m.singles) {
+  for (const SingleDesc& s : m.singles) {
     AppendU16(c, s.word);
     AppendU16(c, 0);
   }
-  for (const BlendSpec& s : m.blends) {
+  for (const BlendDesc& s : m.blends) {
     AppendU16(c, s.word1);
     AppendU16(c, s.word2);
   }
   PutU32(c, 30, here());  // vertex data
-  for (const SingleSpec& s : m.singles) {
+  for (const SingleDesc& s : m.singles) {
     for (float f : s.p) AppendF32(c, f);
     if (normals)
       for (float f : s.n) AppendF32(c, f);
   }
-  for (const BlendSpec& s : m.blends) {
+  for (const BlendDesc& s : m.blends) {
     for (int k = 0; k < 4; ++k) {
       AppendF32(c, s.p1[k]);
       AppendF32(c, s.p2[k]);
@@ -244,13 +244,13 @@ inline Bytes MeshChunk(const MeshSpec& m) {
 
 // A quad from -0.5 to 0.5 in x and y on z = 0, facing -z, over four vertices of bone 0, its two
 // triangles textured with `texture`.
-inline MeshSpec QuadMesh(const char* texture) {
-  MeshSpec mesh;
+inline MeshDesc QuadMesh(const char* texture) {
+  MeshDesc mesh;
   const uint16_t bone0 = BoneWord(0, 0, 0);
-  mesh.singles = {SingleSpec{{-0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
-                  SingleSpec{{0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
-                  SingleSpec{{-0.5f, 0.5f, 0}, {0, 0, -1}, bone0},
-                  SingleSpec{{0.5f, 0.5f, 0}, {0, 0, -1}, bone0}};
+  mesh.singles = {SingleDesc{{-0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
+                  SingleDesc{{0.5f, -0.5f, 0}, {0, 0, -1}, bone0},
+                  SingleDesc{{-0.5f, 0.5f, 0}, {0, 0, -1}, bone0},
+                  SingleDesc{{0.5f, 0.5f, 0}, {0, 0, -1}, bone0}};
   mesh.commands.Texture(texture)
       .List({{{0, 1, 2}, {0, 0, 1, 0, 0, 1}}, {{1, 3, 2}, {1, 0, 1, 1, 0, 1}}})
       .End();

@@ -18,16 +18,16 @@ using namespace modeltest;
 
 const float kNoNormal[3] = {0, 0, 0};
 
-BoneSpec Bone(uint8_t parent, float tx, float ty, float tz) {
-  return BoneSpec{parent, {0, 0, 0, 1}, {tx, ty, tz}};
+BoneDesc Bone(uint8_t parent, float tx, float ty, float tz) {
+  return BoneDesc{parent, {0, 0, 0, 1}, {tx, ty, tz}};
 }
 
-SingleSpec Single(float x, float y, float z, uint16_t word) {
-  return SingleSpec{{x, y, z}, {0, 0, 1}, word};
+SingleDesc Single(float x, float y, float z, uint16_t word) {
+  return SingleDesc{{x, y, z}, {0, 0, 1}, word};
 }
 
-BlendSpec Blend(uint16_t word1, uint16_t word2) {
-  return BlendSpec{{1, 2, 3, 0.25f}, {4, 5, 6, 0.75f}, {1, 0, 0}, {0, 1, 0}, word1, word2};
+BlendDesc Blend(uint16_t word1, uint16_t word2) {
+  return BlendDesc{{1, 2, 3, 0.25f}, {4, 5, 6, 0.75f}, {1, 0, 0}, {0, 1, 0}, word1, word2};
 }
 
 Bytes Dxt1Blocks(uint32_t w, uint32_t h) {
@@ -38,7 +38,7 @@ Bytes Dxt1Blocks(uint32_t w, uint32_t h) {
 
 // A small race DAT: skeleton, three textures, one mesh with single and two-bone vertices.
 Bytes RaceDat() {
-  MeshSpec mesh;
+  MeshDesc mesh;
   mesh.kind = 0;
   mesh.singles = {Single(0, 1, 0, BoneWord(1, 2, 1)), Single(1, 0, 0, BoneWord(2, 1, 2))};
   mesh.blends = {Blend(BoneWord(1, 2, 3), BoneWord(2, 1, 0))};
@@ -210,7 +210,7 @@ TEST_F(ModelLoad, SkeletonEdgeCases) {
   // Rotation then translation: a quarter turn about z, then (1, 2, 3).
   const float h = std::sqrt(0.5f);
   Bytes dat =
-      SkeletonChunk({BoneSpec{0, {0, 0, h, h}, {1, 2, 3}}, Bone(0, 5, 5, 5), Bone(200, 0, 7, 0)});
+      SkeletonChunk({BoneDesc{0, {0, 0, h, h}, {1, 2, 3}}, Bone(0, 5, 5, 5), Bone(200, 0, 7, 0)});
   ASSERT_TRUE(Load(0, dat));
   ASSERT_EQ(model.BoneCount(), 3);
   const D3DXMATRIX& m = model.bones[0].localMatrix;
@@ -242,7 +242,7 @@ TEST_F(ModelLoad, SkeletonEdgeCases) {
 }
 
 TEST_F(ModelLoad, MeshDecodingRules) {
-  MeshSpec mesh;
+  MeshDesc mesh;
   mesh.flags = 0x81;  // bone table, no normals
   mesh.mirror = 0x100;
   mesh.boneTable = {10, 11, 12, 13};
@@ -254,7 +254,7 @@ TEST_F(ModelLoad, MeshDecodingRules) {
       .Strip({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 0)
       .Raw({0x54, 0x00, 0x05, 0x00})  // five triangles that the chunk does not hold
       .End();
-  MeshSpec second;
+  MeshDesc second;
   second.singles = {Single(0, 0, 0, 0)};
   second.commands.List({{{0, 0, 0}, {}}}).Raw({0x34, 0x12, 0, 0}).List({{{0, 0, 0}, {}}});
   ASSERT_TRUE(
@@ -284,7 +284,7 @@ TEST_F(ModelLoad, MeshDecodingRules) {
 }
 
 TEST_F(ModelLoad, BadMeshBlocksSkipTheMeshOnly) {
-  MeshSpec good;
+  MeshDesc good;
   good.singles = {Single(0, 0, 0, 0)};
   good.commands.List({{{0, 0, 0}, {}}}).End();
   struct Case {
@@ -309,7 +309,7 @@ TEST_F(ModelLoad, BadMeshBlocksSkipTheMeshOnly) {
     }
   }
   // Bone table entries beyond the chunk: that mesh is dropped.
-  MeshSpec table;
+  MeshDesc table;
   table.flags = 0x80;
   table.singles = {Single(0, 0, 0, BoneWord(127, 0, 0))};
   table.commands.End();
@@ -324,7 +324,7 @@ TEST_F(ModelLoad, BadMeshBlocksSkipTheMeshOnly) {
 
 TEST_F(ModelLoad, HideFlagsFromMeshKinds) {
   auto kindMesh = [](uint8_t kind) {
-    MeshSpec m;
+    MeshDesc m;
     m.kind = kind;
     m.commands.End();
     return MeshChunk(m);
@@ -502,7 +502,7 @@ TEST_F(ModelLoad, SlotZeroReloadClearsEverySlotAndReleasesTextures) {
 
 // Every prefix of a fixture DAT parses without reading outside it (run under ASan).
 TEST_F(ModelLoad, EveryTruncationLoadsSafely) {
-  MeshSpec table;
+  MeshDesc table;
   table.flags = 0x80;
   table.mirror = 1;
   table.boneTable = {0, 1, 2};

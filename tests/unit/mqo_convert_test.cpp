@@ -57,18 +57,18 @@ class FlakyHost : public FakeHost {
 const float Q_ID[4] = {0, 0, 0, 1};
 const float Q_Z90[4] = {0, 0, 0.70710678f, 0.70710678f};
 
-SingleSpec S(float x, float y, float z, uint16_t bone) {
-  return SingleSpec{{x, y, z}, {0, 0, 1}, BoneWord(bone, bone, 0)};
+SingleDesc S(float x, float y, float z, uint16_t bone) {
+  return SingleDesc{{x, y, z}, {0, 0, 1}, BoneWord(bone, bone, 0)};
 }
-BlendSpec B(float x1, float y1, float z1, float w1, float x2, float y2, float z2, float w2) {
-  return BlendSpec{{x1, y1, z1, w1}, {x2, y2, z2, w2},  {0, 1, 0},
+BlendDesc B(float x1, float y1, float z1, float w1, float x2, float y2, float z2, float w2) {
+  return BlendDesc{{x1, y1, z1, w1}, {x2, y2, z2, w2},  {0, 1, 0},
                    {1, 0, 0},        BoneWord(0, 0, 0), BoneWord(1, 1, 0)};
 }
 
 // Race-like DAT: two textures (DXT3, DXT1), two bones (the second turned about z), a mesh with
 // normals holding singles and blends in a list and a strip, and a mesh without normals.
 Bytes MakeDat() {
-  MeshSpec m1;
+  MeshDesc m1;
   m1.singles = {S(0.1f, 0.2f, 0.3f, 0), S(0.4f, -0.5f, 0.6f, 1), S(-0.7f, 0.8f, 0.9f, 0)};
   m1.blends = {B(0.2f, 0.1f, 0, 0.5f, 0.3f, 0.2f, 0.1f, 0.5f),
                B(-0.2f, 0.3f, 0.4f, 0.6f, 0.1f, -0.1f, 0.2f, 0.4f)};
@@ -77,7 +77,7 @@ Bytes MakeDat() {
              {{1, 2, 4}, {0.7f, 0.8f, 0.9f, 0.15f, 0.25f, 0.35f}}})
       .Strip({{0, 0.11f, 0.12f}, {2, 0.21f, 0.22f}, {3, 0.31f, 0.32f}, {4, 0.41f, 0.42f}}, 2)
       .End();
-  MeshSpec m2;
+  MeshDesc m2;
   m2.flags = 1;  // no normals
   m2.singles = {S(1.1f, 1.2f, 1.3f, 1), S(1.4f, 1.5f, -1.6f, 0)};
   m2.blends = {B(0.6f, 0.7f, 0.8f, 0.3f, 0.9f, 1.0f, 1.1f, 0.7f)};
@@ -565,7 +565,7 @@ class WeldFixture {
   WeldFixture(int32_t magnification, const float gap[3], float x0 = 0.1f, float y0 = 0.2f) {
     if (magnification == 1000) host.checked.insert(IDM_MQO_LARGE);
     if (magnification == 200) host.checked.insert(IDM_MQO_SMALL);
-    MeshSpec m;
+    MeshDesc m;
     m.singles = {S(x0, y0, 0.3f, 0), S(x0 + gap[0], y0 + gap[1], 0.3f + gap[2], 0),
                  S(0.5f, 0.6f, 0.7f, 0), S(-0.4f, 0.1f, 0.9f, 0)};
     m.commands

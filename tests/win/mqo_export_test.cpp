@@ -82,7 +82,7 @@ modeltest::Bytes QuadDat() {
   return Join(
       {TextureChunk("blue", 16, 16, DXT1_WORD, dxt1), TextureChunk("red", 16, 16, DXT3_WORD, dxt3),
        TextureChunk("pal", 16, 32, 0, PaletteImage(16, 32)),
-       SkeletonChunk({BoneSpec{0, {0, 0, 0, 1}, {0, 0.5f, 0}}}), MeshChunk(QuadMesh("blue"))});
+       SkeletonChunk({BoneDesc{0, {0, 0, 0, 1}, {0, 0.5f, 0}}}), MeshChunk(QuadMesh("blue"))});
 }
 
 class MqoExportWin : public ::testing::Test {

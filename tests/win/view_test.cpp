@@ -684,7 +684,7 @@ modeltest::Bytes QuadDat() {
     blocks.insert(blocks.end(), block, block + 8);
   }
   return Join({TextureChunk("blue", 16, 16, DXT1_WORD, blocks),
-               SkeletonChunk({BoneSpec{0, {0, 0, 0, 1}, {0, 0, 0}}}), MeshChunk(QuadMesh("blue"))});
+               SkeletonChunk({BoneDesc{0, {0, 0, 0, 1}, {0, 0, 0}}}), MeshChunk(QuadMesh("blue"))});
 }
 
 TEST_F(ViewTest, ModelCoversTheCentreOverTheBackgroundAndDrawsGreenInWireframe) {
