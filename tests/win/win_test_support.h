@@ -201,30 +201,30 @@ class CFULL_DISK {
 };
 
 // The file held open without sharing by another process (the end-to-end driver, "hold"), as a
-// program that has it open would; released when the object goes.
+// program that has it open would; released when the object goes. The driver signals a named
+// event once it holds the file, so nothing here opens the file while the driver takes it.
 class CHELD_FILE {
  public:
   explicit CHELD_FILE(const std::string& path) {
+    static LONG count = 0;
+    const std::string eventName = "kestrune-held-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(InterlockedIncrement(&count));
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    if (event == nullptr) return;
     char exe[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, exe, sizeof exe);
     std::string driver = exe;
     driver = driver.substr(0, driver.find_last_of('\\') + 1) + "kdriver.exe";
-    std::string line = "\"" + driver + "\" hold \"" + path + "\" 600000";
+    std::string line = "\"" + driver + "\" hold \"" + path + "\" 600000 " + eventName;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process))
-      return;
-    // Held once a shared open fails. A new Wine process can take many seconds to start on a
-    // loaded machine; give up only after a minute or once the holder has ended.
-    for (int i = 0; i < 2400 && !held; ++i) {
-      if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
-      HANDLE f = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (f == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION) held = true;
-      if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
-      if (!held) Sleep(25);
+    if (CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                       &process)) {
+      // A new Wine process can take many seconds to start on a loaded machine.
+      HANDLE both[2] = {event, process.hProcess};
+      held = WaitForMultipleObjects(2, both, FALSE, 120000) == WAIT_OBJECT_0;
     }
+    CloseHandle(event);
   }
   ~CHELD_FILE() {
     if (process.hProcess == nullptr) return;
@@ -279,13 +279,22 @@ inline HWND FindThreadDialog(const char* caption) {
   return want.found;
 }
 
+inline BOOL CALLBACK EndDialogProc(HWND window, LPARAM) {
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  if (std::string(className) == "#32770") EndDialog(window, 99);
+  return TRUE;
+}
+
 inline void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   Script& s = *g_script;
   if (s.busy) return;
   s.busy = true;
-  if (++s.ticks > MAX_TICKS) {
+  if (s.gaveUp || ++s.ticks > MAX_TICKS) {
+    // EndDialog only marks a dialog; it goes when its modal loop next runs, so every tick ends
+    // whatever is still open until the outermost loop has returned.
     s.gaveUp = true;
-    while (HWND open = FindThreadDialog(nullptr)) EndDialog(open, 99);
+    EnumThreadWindows(GetCurrentThreadId(), EndDialogProc, 0);
   } else if (s.next < s.steps.size() && s.steps[s.next]()) {
     ++s.next;
   }

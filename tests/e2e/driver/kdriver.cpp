@@ -15,8 +15,9 @@
 //   cb-rows HWND                       every row of a combo box, one per line (wide text)
 //   pick HWND N                        a user's pick: CB_SETCURSEL, then the LBN_SELCHANGE that the
 //                                      combo box's own drop-down list sends it (synchronous)
-//   hold PATH MS                       opens the file without sharing, prints "held", keeps it
-//                                      open for MS milliseconds (as another program would)
+//   hold PATH MS [EVENT]               opens the file without sharing, prints "held", signals the
+//                                      named event, keeps it open for MS milliseconds (as another
+//                                      program would)
 //   settext HWND TEXT                  WM_SETTEXT (a dialog's file-name field)
 // Timings, printed in milliseconds (for measurements by hand, never for pass or fail):
 //   time-send HWND MSG WPARAM LPARAM   a synchronous SendMessage; prints "ms result"
@@ -255,11 +256,24 @@ int main(int argc, char** argv) {
 
   if (cmd == "idle") return Idle();
   if (cmd == "hold") {
-    HANDLE file = CreateFileA(arg(2), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Another process may have the file open for a moment: keep trying for a while.
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int i = 0; i < 1000 && file == INVALID_HANDLE_VALUE; ++i) {
+      file = CreateFileA(arg(2), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+      if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_SHARING_VIOLATION) return 1;
+      if (file == INVALID_HANDLE_VALUE) Sleep(10);
+    }
     if (file == INVALID_HANDLE_VALUE) return 1;
     std::printf("held\n");
     std::fflush(stdout);
+    if (const char* name = opt(4)) {
+      HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, name);
+      if (event != nullptr) {
+        SetEvent(event);
+        CloseHandle(event);
+      }
+    }
     Sleep(Num(arg(3)));
     CloseHandle(file);
     return 0;
