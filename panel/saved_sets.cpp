@@ -151,13 +151,8 @@ std::string SavedSetRefusedText(const std::string& path) {
 }
 
 std::string SavedSetUnreadableText(const std::string& path, fileio::READ_RESULT result) {
-  const std::string kept = " It is left unchanged, and saved sets are not written to it.";
-  if (result == fileio::READ_RESULT::CANNOT_OPEN)
-    return "The file " + path +
-           " could not be read: another program may have it open, or a folder of that name is "
-           "in the way." +
-           kept;
-  return fileio::ReadFailureText(path, result) + kept;
+  return fileio::ReadFailureText(path, result) +
+         " It is left unchanged, and saved sets are not written to it.";
 }
 
 std::string SavedSetTooLargeText(const std::string& name) {

@@ -276,7 +276,7 @@ TEST_F(SavedSetWin, FileHeldByAnotherProgramAtStartUpKeepsAllItsSets) {
              {"two", "42-4,Elvaan-F", "42-11,Crown"},
              {"three", "27-82,Hume-M", "27-2,Cap"}});
   const std::string before = ReadBytes(setFile);
-  const std::string unreadable = SavedSetUnreadableText(setFile, fileio::READ_RESULT::CANNOT_OPEN);
+  const std::string unreadable = SavedSetUnreadableText(setFile, fileio::READ_RESULT::IN_USE);
   {
     wintest::CHELD_FILE held(setFile);
     ASSERT_TRUE(held.Held());
@@ -302,7 +302,7 @@ TEST_F(SavedSetWin, FileHeldByAnotherProgramAtStartUpKeepsAllItsSets) {
 TEST_F(SavedSetWin, FolderNamedLikeTheFileIsKeptAndEmptyFileIsAnEmptyList) {
   ASSERT_TRUE(CreateDirectoryA(setFile.c_str(), nullptr));
   PcMode();
-  const std::string unreadable = SavedSetUnreadableText(setFile, fileio::READ_RESULT::CANNOT_OPEN);
+  const std::string unreadable = SavedSetUnreadableText(setFile, fileio::READ_RESULT::NOT_A_FILE);
   EXPECT_EQ(ReadAgain(), unreadable);
   EXPECT_FALSE(Save("new"));
   EXPECT_EQ(WindowText(app->infoBox.window), SavedSetNotSavedText("new", unreadable));

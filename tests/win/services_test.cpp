@@ -189,7 +189,7 @@ TEST_F(ServicesFiles, ReadWholeFilePresentEmptyAndMissing) {
   // A folder cannot be opened as a file.
   app.ShowInfo(nullptr);
   EXPECT_FALSE(app.ReadWholeFile(folder, bytes, size));
-  EXPECT_EQ(Info(), "The file " + folder + " could not be found.");
+  EXPECT_EQ(Info(), "The file " + folder + " could not be read: it is a folder.");
 }
 
 TEST_F(ServicesFiles, ReadWholeFileReportsTooLargeAndOutOfMemoryWithoutReading) {

@@ -62,7 +62,7 @@ TEST_F(WholeFile, RefusedWritesLeaveTheFileAsItWas) {
   } cases[] = {
       {folder + "locked.dat", WRITE_RESULT::READ_ONLY},
       {folder + "name0.bmp", WRITE_RESULT::NOT_A_FILE},
-      {folder + "no such folder\\a.mqo", WRITE_RESULT::CANNOT_CREATE},
+      {folder + "no such folder\\a.mqo", WRITE_RESULT::NO_FOLDER},
       {"", WRITE_RESULT::CANNOT_CREATE},
   };
   for (const Case& c : cases)
@@ -79,7 +79,7 @@ TEST_F(WholeFile, AFileHeldByAnotherProgramIsNeitherReadNorReplaced) {
     CHELD_FILE held(path);
     ASSERT_TRUE(held.Held());
     std::vector<uint8_t> bytes = {1};
-    EXPECT_EQ(fileio::ReadWholeFile(path, bytes), READ_RESULT::CANNOT_OPEN);
+    EXPECT_EQ(fileio::ReadWholeFile(path, bytes), READ_RESULT::IN_USE);
     EXPECT_TRUE(bytes.empty());
     EXPECT_EQ(fileio::WriteWholeFile(path, std::string("changed")), WRITE_RESULT::CANNOT_REPLACE);
   }
@@ -120,13 +120,129 @@ TEST_F(WholeFile, ReadResults) {
       {folder + "empty.bin", 0, READ_RESULT::READ, 0},
       {folder + "missing.bin", 100, READ_RESULT::MISSING, 0},
       {folder + "no folder\\missing.bin", 100, READ_RESULT::MISSING, 0},
-      {folder, 100, READ_RESULT::CANNOT_OPEN, 0},  // a folder, not a file
+      {folder, 100, READ_RESULT::NOT_A_FILE, 0},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes(3, 7);
     EXPECT_EQ(fileio::ReadWholeFile(c.path, bytes, c.limit), c.result) << c.path;
     EXPECT_EQ(bytes.size(), c.size) << c.path;
   }
+}
+
+// A folder path (ending in "\") of exactly `length` characters under `base`, made of nested
+// folders, created through the long path form where the plain one cannot reach.
+std::string FolderOfLength(const std::string& base, size_t length) {
+  std::string folder = base;
+  CreateDirectoryA(base.c_str(), nullptr);
+  while (folder.size() < length) {
+    const size_t left = length - folder.size();
+    // Each level is at most 100 characters with its "\"; the last one takes what is left.
+    const size_t part = left > 100 ? (left - 100 >= 2 ? 100 : left - 2) : left;
+    folder += std::string(part - 1, 'd') + "\\";
+    const std::wstring wide = L"\\\\?\\" + std::wstring(folder.begin(), folder.end());
+    CreateDirectoryW(wide.c_str(), nullptr);
+  }
+  return folder;
+}
+
+// Deletes a tree that may lie beyond the plain path form.
+void DeleteLongTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        DeleteLongTree(folder + name + L"\\");
+      else
+        DeleteFileW((folder + name).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+// Whatever fits a file path is written, its temporary file in the long form where needed; a
+// path longer than a file path may be is refused as too long, for reading and writing alike.
+TEST_F(WholeFile, LongPathsAreWrittenWhereverTheFileFits) {
+  const std::string in245 = FolderOfLength(folder, 245);
+  const std::string in247 = FolderOfLength(folder + "b\\", 247);
+  const std::string in254 = FolderOfLength(folder + "c\\", 254);
+  ASSERT_EQ(in245.size(), 245u);
+  ASSERT_EQ(in254.size(), 254u);
+  struct Case {
+    std::string path;
+    WRITE_RESULT written;
+    READ_RESULT read;
+  } cases[] = {
+      {in245 + "savedata.dat", WRITE_RESULT::WRITTEN, READ_RESULT::READ},  // 257 characters
+      {in247 + "savedata.dat", WRITE_RESULT::WRITTEN, READ_RESULT::READ},  // 259
+      {in247 + "Kestrune.ini", WRITE_RESULT::WRITTEN, READ_RESULT::READ},
+      {in254 + "8.dat", WRITE_RESULT::WRITTEN, READ_RESULT::READ},  // temporary file at 266
+      {in254 + "82.dat", WRITE_RESULT::PATH_TOO_LONG, READ_RESULT::PATH_TOO_LONG},  // 260
+      {in247 + "savedata.dat2", WRITE_RESULT::PATH_TOO_LONG, READ_RESULT::PATH_TOO_LONG},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fileio::WriteWholeFile(c.path, std::string("bytes of ") + c.path), c.written)
+        << c.path.size();
+    std::string back;
+    EXPECT_EQ(fileio::ReadWholeFile(c.path, back), c.read) << c.path.size();
+    if (c.read == READ_RESULT::READ) EXPECT_EQ(back, "bytes of " + c.path);
+  }
+  // Nothing but the files written is left in the deepest folders.
+  std::vector<std::string> names = FolderNames(in254);
+  EXPECT_EQ(names, std::vector<std::string>{"8.dat"});
+  names = FolderNames(in247);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Kestrune.ini", "savedata.dat"}));
+
+  // The temporary copy of a file that fits fits too, and the profile functions can change it.
+  std::string copy;
+  ASSERT_EQ(fileio::WriteTemporaryCopy(in247 + "Kestrune.ini", "[A]\r\nk=1\r\n", 11, copy),
+            WRITE_RESULT::WRITTEN);
+  EXPECT_EQ(copy.substr(0, in247.size()), in247);
+  EXPECT_TRUE(fileio::IsTemporaryFileName(copy.substr(in247.size())));
+  EXPECT_TRUE(WritePrivateProfileStringA("A", "k", "2", copy.c_str()));
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, copy.c_str());
+  EXPECT_EQ(FileBytes(copy).substr(0, 10), "[A]\r\nk=2\r\n");
+  fileio::DeleteTemporaryFile(copy);
+  EXPECT_EQ(FileBytes(copy), "<missing>");
+  EXPECT_EQ(fileio::WriteTemporaryCopy(in254 + "Kestrune.ini", "x", 1, copy),
+            WRITE_RESULT::PATH_TOO_LONG);
+  EXPECT_EQ(copy, "");
+
+  DeleteLongTree(L"\\\\?\\" + std::wstring(folder.begin(), folder.end()));
+  folder = FreshFolder("wholefile");
+}
+
+// A write first deletes what cut-short writes left in its folder: exactly the writer's own
+// temporary names, never a file another program holds open, a folder or any other name.
+TEST_F(WholeFile, AWriteRemovesTheLeftoversOfCutWrites) {
+  const char* const mine[] = {"~kst1234.tmp", "~kst0000.tmp", "~kstDEADBEEF.tmp"};
+  const char* const others[] = {"~kst12345.tmp", "~kstabcd.tmp", "~kst1234.tmp.bak", "other.tmp",
+                                "~kst.tmp"};
+  for (const char* name : mine) ASSERT_TRUE(WriteFileBytes(folder + name, std::string(5000, 'l')));
+  for (const char* name : others) ASSERT_TRUE(WriteFileBytes(folder + name, "keep"));
+  ASSERT_TRUE(CreateDirectoryA((folder + "~kstBBBB.tmp").c_str(), nullptr));
+  ASSERT_TRUE(WriteFileBytes(folder + "~kstAAAA.tmp", "held"));
+  {
+    CHELD_FILE held(folder + "~kstAAAA.tmp");
+    ASSERT_TRUE(held.Held());
+    EXPECT_EQ(fileio::WriteWholeFile(folder + "savedata.dat", std::string("new")),
+              WRITE_RESULT::WRITTEN);
+    ExpectOnly({"savedata.dat", "~kst12345.tmp", "~kstabcd.tmp", "~kst1234.tmp.bak", "other.tmp",
+                "~kst.tmp", "~kstBBBB.tmp", "~kstAAAA.tmp"});
+  }
+  // Once it is let go, the next write takes it too; a failed write also cleans up first.
+  ASSERT_TRUE(CreateDirectoryA((folder + "in the way.dat").c_str(), nullptr));
+  ASSERT_TRUE(WriteFileBytes(folder + "~kst9999.tmp", "left"));
+  EXPECT_EQ(fileio::WriteWholeFile(folder + "savedata.dat", std::string("newer")),
+            WRITE_RESULT::WRITTEN);
+  EXPECT_EQ(FileBytes(folder + "~kstAAAA.tmp"), "<missing>");
+  EXPECT_EQ(FileBytes(folder + "~kst9999.tmp"), "<missing>");
+  EXPECT_EQ(FileBytes(folder + "savedata.dat"), "newer");
+  for (const char* name : others) EXPECT_EQ(FileBytes(folder + name), "keep") << name;
 }
 
 TEST_F(WholeFile, JpegModuleReadsAndWritesThroughThem) {
