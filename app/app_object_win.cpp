@@ -216,8 +216,13 @@ void CAPP_OBJECT::SaveSettings() {
     settings.lightColors[i * 4 + 2] = parts[i]->b;
     settings.lightColors[i * 4 + 3] = parts[i]->a;
   }
-  CPROFILE_STORE store(SettingsPath());
+  CPROFILE_UPDATE store(SettingsPath());
   WriteSettingsOnExit(store, settings);
+  ReportSettingsFailure(store.Commit());
+}
+
+void CAPP_OBJECT::ReportSettingsFailure(const std::string& text) {
+  if (!text.empty()) MessageBoxA(mainWindow.window, text.c_str(), "Error", MB_ICONWARNING);
 }
 
 bool CAPP_OBJECT::IsMenuChecked(UINT commandId) const {

@@ -45,7 +45,10 @@ class CAPP_OBJECT {
   bool Initialize(HINSTANCE instance, int showCommand);
   void SetFrameRate(uint8_t rate);
   void SaveSettingsOnExit();
+  // Writes the settings at shutdown; a failure is shown in an "Error" box.
   void SaveSettings();
+  // An "Error" box with the text when it is not empty (the settings file was not changed).
+  void ReportSettingsFailure(const std::string& text);
   void ChooseBackgroundColor();
   HWND GetMainWindowHandle() const { return mainWindow.window; }
   bool IsMenuChecked(UINT commandId) const;

@@ -311,17 +311,19 @@ uint8_t CAPP_OBJECT::LoadFileTable() {
 void CAPP_OBJECT::SetGamePath(const std::string& text) {
   // The key keeps the text as given (without control characters): an empty one makes the next
   // start search the registry again.
-  CPROFILE_STORE store(SettingsPath());
+  CPROFILE_UPDATE store(SettingsPath());
   gameFolder = SetGameFolderSetting(store, text, [this] {
     FindGameFolder();
     return gameFolder;
   });
+  ReportSettingsFailure(store.Commit());
   LoadFileTable();
 }
 
 void CAPP_OBJECT::SetOriginalDatPath(const std::string& text) {
-  CPROFILE_STORE store(SettingsPath());
+  CPROFILE_UPDATE store(SettingsPath());
   originalDatFolder = SetOriginalDatFolderSetting(store, text);
+  ReportSettingsFailure(store.Commit());
 }
 
 void CAPP_OBJECT::FindGameFolder() {

@@ -37,6 +37,17 @@ e2e_wait_exit() {
   echo timeout
 }
 
+# e2e_program_pid: the Unix process of this scenario's Kestrune.exe, the newest one of this Wine
+# prefix.
+e2e_program_pid() {
+  local pid
+  for pid in $(pgrep -f 'Kestrune\.exe' | sort -rn); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+      { echo "$pid"; return 0; }
+  done
+  return 1
+}
+
 drv() { timeout 60 wine "$E2E_DRIVER" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 
 e2e_main_window() { drv wait-window Kestrune - "${1:-30000}"; }

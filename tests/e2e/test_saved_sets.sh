@@ -21,16 +21,6 @@ sets="$E2E_WORK/savedata.dat"
 cp "$sets" "$E2E_WORK/old.dat"
 old_size=$(stat -c %s "$sets")
 
-# The Unix process of this scenario's Kestrune.exe: the newest one of this Wine prefix.
-program_pid() {
-  local pid
-  for pid in $(pgrep -f 'Kestrune\.exe' | sort -rn); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" &&
-      { echo "$pid"; return 0; }
-  done
-  return 1
-}
-
 # Insert in the saved-set list opens the name dialog; OK saves the set as "noname".
 save_set() {
   drv post "$(drv child "$p" 3600)" $WM_KEYDOWN $VK_INSERT 0
@@ -45,7 +35,7 @@ e2e_start
 w=$(e2e_main_window)
 p=$(e2e_panel_ready "$w")
 check "the 600 sets are listed" "601" "$(drv cb-count "$(drv child "$p" 3600)")"
-pid=$(program_pid)
+pid=$(e2e_program_pid)
 check "the program's process is found" "yes" "$([ -n "$pid" ] && echo yes)"
 prlimit --pid "$pid" --fsize=$((old_size / 2))
 save_set
