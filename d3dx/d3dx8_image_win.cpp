@@ -137,5 +137,30 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
     uint8_t* dst = &file[BMP_HEADER_SIZE] + static_cast<size_t>(rowBytes) * (height - 1 - y);
     for (uint32_t x = 0; x < width; ++x) ToBgr(desc.Format, src + bytesPerPixel * x, dst + 3 * x);
   }
-  return fileio::WriteWholeFile(pDestFile, file) == fileio::WRITE_RESULT::WRITTEN ? D3D_OK : E_FAIL;
+  return WriteImageFile(pDestFile, file);
+}
+
+namespace {
+
+// Codes FACILITY_ITF + WRITE_FILE_CODE + result carry the writer's result.
+const WORD WRITE_FILE_CODE = 0x0E00;
+
+}  // namespace
+
+HRESULT FileWriteFailure(fileio::WRITE_RESULT result) {
+  return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, WRITE_FILE_CODE + static_cast<WORD>(result));
+}
+
+bool FileWriteResultOf(HRESULT hr, fileio::WRITE_RESULT& result) {
+  const WORD code = HRESULT_CODE(hr);
+  if (!FAILED(hr) || HRESULT_FACILITY(hr) != FACILITY_ITF || code <= WRITE_FILE_CODE ||
+      code > WRITE_FILE_CODE + static_cast<WORD>(fileio::WRITE_RESULT::CANNOT_REPLACE))
+    return false;
+  result = static_cast<fileio::WRITE_RESULT>(code - WRITE_FILE_CODE);
+  return true;
+}
+
+HRESULT WriteImageFile(const char* path, const std::vector<uint8_t>& bytes) {
+  const fileio::WRITE_RESULT result = fileio::WriteWholeFile(path, bytes);
+  return result == fileio::WRITE_RESULT::WRITTEN ? D3D_OK : FileWriteFailure(result);
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "fileio/whole_file.h"
+
 #ifndef D3DXIMAGE_FILEFORMAT_DEFINED
 #define D3DXIMAGE_FILEFORMAT_DEFINED
 enum D3DXIMAGE_FILEFORMAT {
@@ -20,6 +22,14 @@ enum D3DXIMAGE_FILEFORMAT {
   D3DXIFF_DIB = 6,
   D3DXIFF_FORCE_DWORD = 0x7fffffff
 };
+// The result this layer's save functions give when the checked writer did not write the file:
+// the writer's own result travels in the code, so that the caller can say why.
+HRESULT FileWriteFailure(fileio::WRITE_RESULT result);
+// The writer's result of a failed save of this layer; false for a failure of any other kind.
+bool FileWriteResultOf(HRESULT hr, fileio::WRITE_RESULT& result);
+// Writes an image file through the checked writer: D3D_OK, or FileWriteFailure with its result.
+HRESULT WriteImageFile(const char* path, const std::vector<uint8_t>& bytes);
+
 #endif
 
 // Writes the surface (or the rectangle of it) to a file; only D3DXIFF_BMP is written, as an
@@ -29,5 +39,13 @@ enum D3DXIMAGE_FILEFORMAT {
 HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT DestFormat,
                                       IDirect3DSurface8* pSrcSurface,
                                       const PALETTEENTRY* pSrcPalette, const RECT* pSrcRect);
+
+// The result this layer's save functions give when the checked writer did not write the file:
+// the writer's own result travels in the code, so that the caller can say why.
+HRESULT FileWriteFailure(fileio::WRITE_RESULT result);
+// The writer's result of a failed save of this layer; false for a failure of any other kind.
+bool FileWriteResultOf(HRESULT hr, fileio::WRITE_RESULT& result);
+// Writes an image file through the checked writer: D3D_OK, or FileWriteFailure with its result.
+HRESULT WriteImageFile(const char* path, const std::vector<uint8_t>& bytes);
 
 #endif

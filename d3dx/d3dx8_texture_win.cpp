@@ -64,7 +64,7 @@ HRESULT WINAPI D3DXSaveTextureToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
   }
   texture->UnlockRect(0);
   if (!ok) return D3DERR_INVALIDCALL;
-  return fileio::WriteWholeFile(pDestFile, file) == fileio::WRITE_RESULT::WRITTEN ? D3D_OK : E_FAIL;
+  return WriteImageFile(pDestFile, file);
 }
 
 HRESULT WINAPI D3DXGetImageInfoFromFileA(LPCSTR pSrcFile, D3DXIMAGE_INFO* pSrcInfo) {

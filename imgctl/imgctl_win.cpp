@@ -14,6 +14,7 @@ struct ImgImage {
 namespace {
 
 bool g_lastCallFailed = false;
+fileio::WRITE_RESULT g_lastWriteResult = fileio::WRITE_RESULT::WRITTEN;
 
 // The largest BMP file worth reading: the largest picture at 4 bytes per pixel
 // plus row padding and headers.
@@ -42,11 +43,13 @@ ImgHandle ImgLoadBmpFile(const char* path) {
 
 int ImgSaveJpegFile(const char* path, ImgHandle image, uint32_t quality, uint32_t /*reserved*/) {
   g_lastCallFailed = true;
+  g_lastWriteResult = fileio::WRITE_RESULT::WRITTEN;
   if (!path || !image) return 0;
   try {
     std::vector<uint8_t> jpeg;
     if (!EncodeJpeg(image->image, quality, &jpeg)) return 0;
-    if (fileio::WriteWholeFile(path, jpeg) != fileio::WRITE_RESULT::WRITTEN) return 0;
+    g_lastWriteResult = fileio::WriteWholeFile(path, jpeg);
+    if (g_lastWriteResult != fileio::WRITE_RESULT::WRITTEN) return 0;
   } catch (const std::bad_alloc&) {
     return 0;
   }
@@ -55,6 +58,8 @@ int ImgSaveJpegFile(const char* path, ImgHandle image, uint32_t quality, uint32_
 }
 
 int ImgLastCallFailed() { return g_lastCallFailed ? 1 : 0; }
+
+fileio::WRITE_RESULT ImgLastWriteResult() { return g_lastWriteResult; }
 
 void ImgFree(ImgHandle image) {
   delete image;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "fileio/whole_file.h"
+
 struct ImgImage;
 typedef ImgImage* ImgHandle;
 
@@ -17,6 +19,9 @@ ImgHandle ImgLoadBmpFile(const char* path);
 int ImgSaveJpegFile(const char* path, ImgHandle image, uint32_t quality, uint32_t reserved);
 // Non-zero when the previous call of this module failed.
 int ImgLastCallFailed();
+// Our addition: the file writer's result of the last ImgSaveJpegFile (WRITTEN when that call
+// succeeded or failed before it came to writing the file).
+fileio::WRITE_RESULT ImgLastWriteResult();
 // Frees an image from ImgLoadBmpFile; null is allowed.
 void ImgFree(ImgHandle image);
 

@@ -20,11 +20,16 @@ class CWIN_EXPORT_SINK : public CMQO_EXPORT_SINK {
   explicit CWIN_EXPORT_SINK(HWND mainWindow) : main_(mainWindow) {}
 
   std::string SaveTexture(IDirect3DTexture8* texture, const std::string& path, bool dds) override {
-    // Our D3DX layer writes through the checked writer: a failed save leaves the file as it was.
-    if (SUCCEEDED(D3DXSaveTextureToFileA(path.c_str(), dds ? D3DXIFF_DDS : D3DXIFF_BMP, texture,
-                                         nullptr)))
-      return std::string();
-    return "The file " + path + " could not be written. The file on disk was not changed.";
+    // Our D3DX layer writes through the checked writer: a failed save leaves the file as it was
+    // and says why.
+    const HRESULT hr =
+        D3DXSaveTextureToFileA(path.c_str(), dds ? D3DXIFF_DDS : D3DXIFF_BMP, texture, nullptr);
+    if (SUCCEEDED(hr)) return std::string();
+    fileio::WRITE_RESULT written;
+    if (FileWriteResultOf(hr, written)) return fileio::WriteFailureText(path, written);
+    return "The file " + path +
+           " could not be written: the texture could not be read. The file on disk was not "
+           "changed.";
   }
   std::string BrightenBitmap(const std::string& path) override {
     return BrightenTextureBitmap(path);

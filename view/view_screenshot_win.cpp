@@ -60,14 +60,24 @@ std::string CopyToClipboard(HWND view) {
   return text;
 }
 
-bool SaveBackBuffer(IDirect3DDevice8* device, const std::string& path) {
-  if (device == nullptr) return false;
+// The failure line, followed by the writer's reason when the file itself was not written.
+std::string ShotFailedText(const std::string& path, fileio::WRITE_RESULT result) {
+  if (result == fileio::WRITE_RESULT::WRITTEN) return SHOT_FAILED;
+  return std::string(SHOT_FAILED) + "\r\n" + fileio::WriteFailureText(path, result);
+}
+
+// The back buffer as a bitmap file; empty on success, else the failure text.
+std::string SaveBackBuffer(IDirect3DDevice8* device, const std::string& path) {
+  if (device == nullptr) return SHOT_FAILED;
   IDirect3DSurface8* surface = nullptr;
   if (FAILED(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &surface)) || surface == nullptr)
-    return false;
+    return SHOT_FAILED;
   const HRESULT hr = D3DXSaveSurfaceToFileA(path.c_str(), D3DXIFF_BMP, surface, nullptr, nullptr);
   surface->Release();
-  return SUCCEEDED(hr);
+  if (SUCCEEDED(hr)) return std::string();
+  fileio::WRITE_RESULT written = fileio::WRITE_RESULT::WRITTEN;
+  FileWriteResultOf(hr, written);
+  return ShotFailedText(path, written);
 }
 
 }  // namespace
@@ -83,17 +93,19 @@ std::string CVIEW_WINDOW::WriteScreenshot() {
 
   if (bmp) {
     const std::string path = folder + LocalTimeName("bmp");
-    return SaveBackBuffer(device, path) ? SHOT_SAVED + path : SHOT_FAILED;
+    const std::string failed = SaveBackBuffer(device, path);
+    return failed.empty() ? SHOT_SAVED + path : failed;
   }
 
   const std::string temporary = folder + "temp.bmp";
-  std::string text = SHOT_FAILED;
-  if (SaveBackBuffer(device, temporary)) {
+  std::string text = SaveBackBuffer(device, temporary);
+  if (text.empty()) {
+    text = SHOT_FAILED;
     const std::string path = folder + LocalTimeName("jpg");
     ImgHandle image = ImgLoadBmpFile(temporary.c_str());
     if (!ImgLastCallFailed() && image != nullptr) {
       ImgSaveJpegFile(path.c_str(), image, owner->jpegQuality, 0);
-      if (!ImgLastCallFailed()) text = SHOT_SAVED + path;
+      text = ImgLastCallFailed() ? ShotFailedText(path, ImgLastWriteResult()) : SHOT_SAVED + path;
       ImgFree(image);
     }
   }

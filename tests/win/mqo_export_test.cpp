@@ -408,8 +408,8 @@ TEST_F(MqoExportWin, AFileThatCannotBeWrittenEndsTheExportWithoutSuccess) {
   EXPECT_FALSE(ExportMqoToPath(app, 0, folder + "missing\\robe", "robe"));
   EXPECT_FALSE(Succeeded());
   EXPECT_EQ(host.info.back(), "The file " + folder +
-                                  "missing\\robe0.bmp could not be written. The file on disk was "
-                                  "not changed.");
+                                  "missing\\robe0.bmp could not be written: its folder does not "
+                                  "exist. The file on disk was not changed.");
 
   const std::string base = folder + "robe";
   ASSERT_TRUE(ExportMqoToPath(app, 0, base, "robe"));
@@ -422,8 +422,8 @@ TEST_F(MqoExportWin, AFileThatCannotBeWrittenEndsTheExportWithoutSuccess) {
     const char* name;
     bool folder;  // else a read-only file
     const char* why;
-  } cases[] = {{"robe0.bmp", true, " could not be written."},
-               {"robe1.dds", false, " could not be written."},
+  } cases[] = {{"robe0.bmp", true, " could not be written: a folder of that name is in the way."},
+               {"robe1.dds", false, " is read-only."},
                {"robe.mqo", true, " could not be written: a folder of that name is in the way."},
                {"robe.mqo", false, " is read-only."},
                {"robe.mcd", true, " could not be written: a folder of that name is in the way."},

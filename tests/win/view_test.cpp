@@ -21,6 +21,10 @@
 
 namespace {
 
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 const int VIEW_W = 320;
 const int VIEW_H = 240;
 
@@ -994,10 +998,19 @@ TEST_F(ViewTest, JpgShotLeavesNoTemporaryFileAndQualityTakesEffect) {
 TEST_F(ViewTest, FailedFileShotsSayTheyFailedAndLeaveNothing) {
   CreateView(false);
   app.programFolder = folder + "no\\such\\folder\\";  // "ScreenShot\" cannot be created there
-  for (UINT format : {IDM_SHOT_BMP, IDM_SHOT_JPG}) {
-    Format(format);
-    EXPECT_EQ(app.view.WriteScreenshot(), "The screen shot failed to save.");
-  }
+  const std::string shots = app.programFolder + "ScreenShot\\";
+  const std::string noFolder =
+      " could not be written: its folder does not exist. The file on disk "
+      "was not changed.";
+  // The BMP file's name is the time: the line, then the reason for a ".bmp" file there.
+  Format(IDM_SHOT_BMP);
+  const std::string bmp = app.view.WriteScreenshot();
+  const std::string lead = "The screen shot failed to save.\r\nThe file " + shots;
+  EXPECT_EQ(bmp.substr(0, lead.size()), lead);
+  EXPECT_TRUE(EndsWith(bmp, ".bmp" + noFolder)) << bmp;
+  Format(IDM_SHOT_JPG);
+  EXPECT_EQ(app.view.WriteScreenshot(),
+            "The screen shot failed to save.\r\nThe file " + shots + "temp.bmp" + noFolder);
   // Without a device there is no back buffer to take.
   app.programFolder = folder;
   IDirect3DDevice8* device = app.view.device;
@@ -1036,7 +1049,14 @@ TEST_F(ViewTest, FailedJpegStepSaysSoAndRemovesTheTemporaryBitmap) {
     CreateDirectoryA(blockers.back().c_str(), nullptr);
   }
   app.view.RenderFrame();
-  EXPECT_EQ(app.view.WriteScreenshot(), "The screen shot failed to save.");
+  // The failure line, then the JPG file's own reason.
+  const std::string text = app.view.WriteScreenshot();
+  const std::string inTheWay =
+      ".jpg could not be written: a folder of that name is in the way. The file on disk was not "
+      "changed.";
+  const std::string lead = "The screen shot failed to save.\r\nThe file " + shots;
+  EXPECT_EQ(text.substr(0, lead.size()), lead);
+  EXPECT_TRUE(EndsWith(text, inTheWay)) << text;
   EXPECT_FALSE(FileExists(shots + "temp.bmp"));
   for (const std::string& b : blockers) RemoveDirectoryA(b.c_str());
 }
