@@ -2,6 +2,7 @@
 // and as the plain per-corner loop would skin it, the baseline the drawing is measured against.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -66,15 +67,19 @@ void BM_SkinMeshVertices(benchmark::State& state) {
 BENCHMARK(BM_SkinMeshVertices)->Unit(benchmark::kMicrosecond);
 
 // The baseline: one frame as the plain per-corner loop skins it (advance, pose, then every
-// corner of every part through its bone matrices, one temporary array per part).
+// corner of every part through its bone matrices into one array, sized once for the largest part
+// outside the timed loop, so that only the skinning itself is measured).
 void BM_WholeFramePlainLoop(benchmark::State& state) {
   auto c = std::make_unique<Character>();
-  std::vector<CRENDER_VERTEX> out;
+  size_t largest = 0;
+  for (const CMODEL_SLOT& slot : c->model.slots)
+    for (const CMESH_PART& part : slot.meshes[0].parts)
+      largest = std::max(largest, 3 * size_t(part.TriangleCount()));
+  std::vector<CRENDER_VERTEX> out(largest);
   for (auto _ : state) {
     c->model.AdvanceFrame();
     for (const CMODEL_SLOT& slot : c->model.slots)
       for (const CMESH_PART& part : slot.meshes[0].parts) {
-        out.assign(3 * size_t(part.TriangleCount()), CRENDER_VERTEX{});
         c->model.SkinMeshPart(out.data(), slot.meshes[0], part, 0, 0);
         benchmark::DoNotOptimize(out.data());
       }
