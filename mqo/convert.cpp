@@ -393,7 +393,7 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
   entry.folder = header.folder;
   entry.file = header.file;
   entry.fileId = CDAT_ITEM::FILE_ID_NOT_LOOKED_UP;
-  const uint8_t slotIndex = entry.romSet == 0 ? MODEL_SLOT_COUNT : model.FindSlotOfItem(entry);
+  const uint8_t slotIndex = model.FindSlotOfItem(entry);
   if (slotIndex >= MODEL_SLOT_COUNT) {
     platform.ShowError(CONVERT_SELECT_MODEL_TEXT);
     return false;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/common.h"
+#include "mqo/backup.h"
 
 std::string WithoutTrailing(const std::string& text, const char* suffix) {
   const size_t n = std::strlen(suffix);
@@ -251,7 +252,10 @@ MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER
   if (lines.size() < 11) return Fail(MQO_READ_WRONG_TYPE, lines.size(), "file ends early");
   int32_t romSet = 0;
   if (!ParseMqoInteger(lines[8], romSet)) return Fail(MQO_READ_BAD_NUMBER, 8, "not an integer");
-  header.romSet = static_cast<uint8_t>(romSet & 0xFF);
+  // Only a DAT that can be backed up is converted; the value is checked whole, never cut.
+  if (romSet < 0 || romSet > UINT8_MAX || !IsBackupRomSet(static_cast<uint8_t>(romSet)))
+    return Fail(MQO_READ_BAD_NUMBER, 8, "ROM set not 1, 2 or 100");
+  header.romSet = static_cast<uint8_t>(romSet);
   header.folder = lines[9];
   header.file = lines[10];
   return MQO_READ_RESULT();

@@ -119,7 +119,7 @@ struct CMCD_HEADER {
   float version = 0.0f;
   int32_t magnification = 0;  // N, positive
   int32_t translation = 0;    // T
-  uint8_t romSet = 0;         // low 8 bits of line 9
+  uint8_t romSet = 0;         // 1, 2 or 100
   std::string folder;
   std::string file;
 };
@@ -134,8 +134,8 @@ struct CMCD_FILE {
 
 // The conversion-data file in one pass; refused above MQO_MAX_FILE_SIZE (TOO_LARGE).
 // Lines 1 to 11, the header: wrong fixed lines (and a missing line) -> WRONG_TYPE, version x 10
-// above 22 -> BAD_VERSION, N, T or the ROM set not an integer, or N not 200, 500 or 1000 ->
-// BAD_NUMBER.
+// above 22 -> BAD_VERSION, N, T or the ROM set not an integer, N not 200, 500 or 1000, or the
+// ROM set not one a backup can name (1, 2 or 100; an empty slot's 0 too) -> BAD_NUMBER.
 // Line 12 must be "[Vertex]" (else WRONG_TYPE). Then up to "[END]" or the end: each "[Vertex]"
 // line starts a group of records, lines without ":" are passed over, and any other line appends
 // one record to the group with the numbers between its ":" and each following ",". A record

@@ -381,8 +381,8 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
        "The file is the wrong type."},
       {"DAT not shown", replaceLine(mcdText, 10, "83"), mqoText,
        "Please select a model to be converted."},
-      {"ROM set 0", replaceLine(mcdText, 8, "0"), mqoText,
-       "Please select a model to be converted."},
+      // An empty slot's export: no model can ever be converted from it, so it is a bad header.
+      {"ROM set 0", replaceLine(mcdText, 8, "0"), mqoText, "The file is the wrong type."},
       {"vertex line removed", mcdText, dropLine(mqoText, vertexLines[2]),
        CONVERT_MQO_MISMATCH_TEXT},
       {"vertex line added", mcdText,
@@ -493,18 +493,60 @@ TEST_F(MqoConvert, FailuresAroundTheWrite) {
   EXPECT_FALSE(Convert());
   EXPECT_EQ(platform.errors, std::vector<std::string>{"Error"});
 
-  // A DAT shown under a ROM set no backup name can hold (it reads as the "ROM\" tree) is not
-  // converted: its backup could never be restored.
+  // A DAT whose folder text no backup name can hold is not converted: its backup could never
+  // be restored. (A ROM set a backup cannot name is refused with the header.)
   platform.errors.clear();
   platform.writes = 0;
-  host.files[FakeHost::Path(7, "27", "82")] = original;
-  model.LoadSlot(0, Item("27", "82", 7), 1);
+  host.files[FakeHost::Path(1, "27a", "82")] = original;
+  model.LoadSlot(0, Item("27a", "82"), 1);
   Export();
-  EXPECT_NE(mcd.find("[datfile]\n7\n27\n82\n"), std::string::npos);
+  EXPECT_NE(mcd.find("[datfile]\n1\n27a\n82\n"), std::string::npos);
   EXPECT_FALSE(Convert());
   EXPECT_EQ(platform.errors, std::vector<std::string>{CONVERT_BACKUP_FAILED_TEXT});
   EXPECT_EQ(platform.writes, 0);
-  EXPECT_EQ(host.info.back(), "No backup name can be made for the DAT file 7/27/82.dat.");
+  EXPECT_EQ(host.info.back(), "No backup name can be made for the DAT file 1/27a/82.dat.");
+}
+
+// Only the ROM sets a backup can name are converted; any other number on the ROM-set line is
+// refused with the header, before the slot is reloaded, also one whose low 8 bits name the
+// shown DAT's ROM set 1 (257, -255, 513, 65537). The empty slot's 0 can never be converted.
+TEST_F(MqoConvert, RomSetsWithoutABackupNameAreRefusedWithTheHeader) {
+  const struct {
+    const char* line;
+    bool converts;
+  } cases[] = {{"0", false},   {"1", true},     {"2", true},    {"100", true},
+               {"3", false},   {"7", false},    {"255", false}, {"256", false},
+               {"257", false}, {"-255", false}, {"513", false}, {"65537", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const uint8_t romSet = c.converts ? uint8_t(std::stoi(c.line)) : 1;
+    host.files[FakeHost::Path(romSet, "27", "82")] = original;
+    ASSERT_FALSE(model.LoadSlot(0, Item("27", "82", romSet), 1));
+    Export();
+    std::vector<std::string> lines = Lines(mcd);
+    ASSERT_EQ(lines[8], std::to_string(romSet));
+    lines[8] = c.line;
+    mcd = JoinLines(lines, "\n");
+    platform.errors.clear();
+    platform.successes.clear();
+    platform.backups.clear();
+    platform.writes = 0;
+    host.FakeHost::reads.clear();
+    EXPECT_EQ(Convert(), c.converts);
+    if (c.converts) {
+      EXPECT_TRUE(platform.errors.empty());
+      EXPECT_EQ(platform.writes, 1);
+      ASSERT_EQ(platform.backups.size(), 1u);
+      EXPECT_EQ(platform.backups.begin()->first,
+                std::string("prog/Backup\\") + c.line + "@27@82.dat");
+    } else {
+      EXPECT_EQ(platform.errors, std::vector<std::string>{"The file is the wrong type."});
+      EXPECT_TRUE(host.FakeHost::reads.empty()) << "nothing reloaded";
+      EXPECT_EQ(platform.writes, 0);
+      EXPECT_TRUE(platform.backups.empty());
+      EXPECT_EQ(host.files[FakeHost::Path(1, "27", "82")], original);
+    }
+  }
 }
 
 // A DAT that no longer matches the slot is refused; every cut of a DAT is walked without

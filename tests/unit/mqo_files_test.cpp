@@ -131,6 +131,19 @@ TEST(MqoFileReaders, RefusesBrokenConversionData) {
       {6, "1e3", MQO_READ_BAD_NUMBER},
       {7, "[dat]", MQO_READ_WRONG_TYPE},
       {8, "one", MQO_READ_BAD_NUMBER},
+      // ROM sets no backup can name, also those whose low 8 bits are 1; an empty slot's 0.
+      {8, "0", MQO_READ_BAD_NUMBER},
+      {8, "3", MQO_READ_BAD_NUMBER},
+      {8, "7", MQO_READ_BAD_NUMBER},
+      {8, "99", MQO_READ_BAD_NUMBER},
+      {8, "101", MQO_READ_BAD_NUMBER},
+      {8, "255", MQO_READ_BAD_NUMBER},
+      {8, "257", MQO_READ_BAD_NUMBER},
+      {8, "-255", MQO_READ_BAD_NUMBER},
+      {8, "513", MQO_READ_BAD_NUMBER},
+      {8, "65537", MQO_READ_BAD_NUMBER},
+      {8, "356", MQO_READ_BAD_NUMBER},  // 100 in its low 8 bits
+      {8, "-1", MQO_READ_BAD_NUMBER},
       {11, "[END]", MQO_READ_WRONG_TYPE},
       {12, "0:5,,END", MQO_READ_BAD_NUMBER},
       {12, "0:-5,END", MQO_READ_BAD_NUMBER},
@@ -162,21 +175,25 @@ TEST(MqoFileReaders, RefusesBrokenConversionData) {
     // The conversion shows a header fault before it reloads the slot, a record fault after.
     EXPECT_EQ(mcd.headerRead, c.line >= 11) << c.line << " " << c.text;
   }
-  // Versions up to 2.2 pass, as does an integer version; so do the three magnifications.
-  for (const char* v : {"2.2", "1.0", "2"}) {
+  // Versions up to 2.2 pass, as does an integer version; so do the three magnifications and the
+  // three ROM sets a backup can name.
+  const struct {
+    int line;
+    const char* text;
+  } accepted[] = {{2, "2.2"},  {2, "1.0"}, {2, "2"}, {4, "200"}, {4, "500"},
+                  {4, "1000"}, {8, "1"},   {8, "2"}, {8, "100"}};
+  for (const auto& a : accepted) {
     std::vector<std::string> lines = Lines(GOOD_MCD);
-    lines[2] = v;
+    lines[a.line] = a.text;
     const std::string text = JoinLines(lines);
     CMCD_FILE mcd;
-    EXPECT_TRUE(ReadMcdFile(text.data(), text.size(), mcd).ok()) << v;
-  }
-  for (int32_t n : {200, 500, 1000}) {
-    std::vector<std::string> lines = Lines(GOOD_MCD);
-    lines[4] = std::to_string(n);
-    const std::string text = JoinLines(lines);
-    CMCD_FILE mcd;
-    EXPECT_TRUE(ReadMcdFile(text.data(), text.size(), mcd).ok()) << n;
-    EXPECT_EQ(mcd.header.magnification, n);
+    EXPECT_TRUE(ReadMcdFile(text.data(), text.size(), mcd).ok()) << a.text;
+    if (a.line == 4) {
+      EXPECT_EQ(mcd.header.magnification, std::stoi(a.text));
+    }
+    if (a.line == 8) {
+      EXPECT_EQ(mcd.header.romSet, std::stoi(a.text));
+    }
   }
   // Truncated files (the header ends early or line 12 is missing) and the message texts.
   const std::string text = GOOD_MCD;
