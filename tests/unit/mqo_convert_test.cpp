@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/common.h"
+#include "fileio/whole_file.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
 #include "model/mesh_records.h"
@@ -116,6 +118,17 @@ std::vector<size_t> VertexLineIndices(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The UV part of face line `face` (counted over the document) replaced.
+std::string WithFaceUv(const std::string& mqo, size_t face, const std::string& uv) {
+  std::vector<std::string> lines = Lines(mqo);
+  size_t seen = 0;
+  for (std::string& l : lines)
+    if (l.find("UV(") != std::string::npos && seen++ == face)
+      l = l.substr(0, l.find("UV(") + 3) + uv + ")";
+  EXPECT_GT(seen, face);
+  return JoinLines(lines);
+}
+
 void ReadVertex(const std::string& line, float v[3]) {
   ASSERT_EQ(std::sscanf(line.c_str(), "\t\t%f %f %f", &v[0], &v[1], &v[2]), 3) << line;
 }
@@ -165,6 +178,16 @@ class MqoConvert : public ::testing::Test {
     lines[at[r]] = "\t\t" + FloatToString(v[0] + dx, 4) + " " + FloatToString(v[1] + dy, 4) + " " +
                    FloatToString(v[2] + dz, 4);
     mqo = JoinLines(lines);
+  }
+  void SetFaceUv(size_t face, const std::string& uv) { mqo = WithFaceUv(mqo, face, uv); }
+  // The DAT that converting these texts gives, the original DAT on "disk" before.
+  Bytes ConvertedDat(const std::string& mcdText, const std::string& mqoText) {
+    host.files[DatPath()] = original;
+    platform.errors.clear();
+    platform.SetDocuments(mcdText, mqoText);
+    EXPECT_TRUE(ConvertMqoToDat(model, platform))
+        << (platform.errors.empty() ? "" : platform.errors[0]);
+    return host.files[DatPath()];
   }
 
   FlakyHost host;
@@ -286,14 +309,9 @@ TEST_F(MqoConvert, ChangedUvsReplaceOnlyTheirCoordinates) {
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].find("UV(") != std::string::npos) faceLines.push_back(i);
   ASSERT_EQ(faceLines.size(), 5u);
-  auto setUv = [&](size_t face, const std::string& uv) {
-    std::string& l = lines[faceLines[face]];
-    l = l.substr(0, l.find("UV(") + 3) + uv + ")";
-  };
-  setUv(0, "0.50000 0.20000 0.30000 0.40000 0.50000 0.60000");  // u0 0.1 -> 0.5
-  setUv(3, "0.00000 0.00000 0.90000 0.80000 0.00000 0.00000");  // strip vertex 3
-  setUv(4, "0.05001 0.95000 0.45000 0.55000 0.65000 0.75000");  // within 0.00002
-  mqo = JoinLines(lines, "");
+  SetFaceUv(0, "0.50000 0.20000 0.30000 0.40000 0.50000 0.60000");  // u0 0.1 -> 0.5
+  SetFaceUv(3, "0.00000 0.00000 0.90000 0.80000 0.00000 0.00000");  // strip vertex 3
+  SetFaceUv(4, "0.05001 0.95000 0.45000 0.55000 0.65000 0.75000");  // within 0.00002
   ASSERT_TRUE(Convert());
   const Bytes& now = host.files[DatPath()];
   const std::vector<size_t> changed = ChangedBytes();
@@ -308,6 +326,81 @@ TEST_F(MqoConvert, ChangedUvsReplaceOnlyTheirCoordinates) {
   EXPECT_EQ(replaced, 3);
   // Only those three floats changed (strip vertices 0 to 2 came with face 2 unchanged).
   EXPECT_LE(changed.size(), 12u);
+}
+
+// The export's document as another editor saves it: every leading tab written as blanks
+// (Blender's MQO add-on writes 4 spaces, 8 before vertex and face lines), "face N {" with a
+// blank as Metasequoia writes it, lines ended by LF or by a lone CR, the conversion data with
+// the same line ends. Each converts to the very bytes of the export's own files (tabs, CR LF),
+// unedited, with moved vertices and with changed texture coordinates.
+TEST_F(MqoConvert, OtherEditorsBlanksAndLineEndsConvertAlike) {
+  const struct {
+    const char* name;
+    const char* indent;  // for each leading tab
+    const char* end;     // line end
+    bool faceBlank;      // "face N {" for "face N{"
+  } styles[] = {
+      {"4 spaces, LF", "    ", "\n", false},
+      {"4 spaces, CR", "    ", "\r", false},
+      {"4 spaces, CR LF", "    ", "\r\n", false},
+      {"tabs, LF", "\t", "\n", false},
+      {"tabs, CR", "\t", "\r", false},
+      {"face N {, CR LF", "\t", "\r\n", true},
+      {"blank and tab, LF", " \t", "\n", true},
+  };
+  // The export's text (LF in memory) in a style; the last line keeps its end or its lack of one.
+  auto restyle = [](const std::string& text, const char* indent, const char* end, bool faceBlank) {
+    const std::vector<std::string> lines = Lines(text);
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string line = lines[i];
+      const size_t tabs = line.find_first_not_of('\t');
+      if (tabs != std::string::npos && tabs > 0) {
+        std::string blanks;
+        for (size_t t = 0; t < tabs; ++t) blanks += indent;
+        line = blanks + line.substr(tabs);
+      }
+      if (faceBlank && line.find("face ") != std::string::npos && line.back() == '{' &&
+          line[line.size() - 2] != ' ')
+        line.insert(line.size() - 1, " ");
+      out += line;
+      if (i + 1 < lines.size() || text.back() == '\n') out += end;
+    }
+    return out;
+  };
+  const std::string exported = mqo;
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } edits[] = {
+      {"unedited", [] {}},
+      {"moved vertices",
+       [&] {
+         MoveVertexLine(0, 12.5f, 0, 0);
+         MoveVertexLine(3, 0, -20, 7);
+         MoveVertexLine(VertexLineIndices(Lines(mqo)).size() - 1, 3, 4, -5);
+       }},
+      {"changed texture coordinates",
+       [&] {
+         SetFaceUv(0, "0.50000 0.20000 0.30000 0.40000 0.50000 0.60000");
+         SetFaceUv(2, "0.61000 0.62000 0.63000 0.64000 0.65000 0.66000");
+         SetFaceUv(3, "0.00000 0.00000 0.90000 0.80000 0.00000 0.00000");
+         SetFaceUv(4, "0.75000 0.95000 0.45000 0.55000 0.65000 0.25000");
+       }},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    mqo = exported;
+    e.edit();
+    const Bytes reference = ConvertedDat(fileio::TextModeBytes(mcd), fileio::TextModeBytes(mqo));
+    EXPECT_EQ(reference == original, std::string(e.name) == "unedited");
+    for (const auto& style : styles) {
+      SCOPED_TRACE(style.name);
+      const std::string styled = restyle(mqo, style.indent, style.end, style.faceBlank);
+      ASSERT_EQ(styled.find('\t') == std::string::npos, std::string(style.indent) == "    ");
+      EXPECT_TRUE(ConvertedDat(restyle(mcd, "", style.end, false), styled) == reference);
+    }
+  }
 }
 
 TEST_F(MqoConvert, DdsImagesReplaceOnlyDxt3BlockData) {
