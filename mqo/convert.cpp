@@ -373,10 +373,15 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
   if (host == nullptr) return false;
   const std::string base = McdBasePath(chosenPath);
 
-  // Conversion-data file. A file that cannot be read reads as empty. A fault in the header is
-  // shown at once, one in the records after the slot's reload.
+  // Conversion-data file. A fault in the header is shown at once, one in the records after the
+  // slot's reload.
+  const std::string mcdPath = base + ".mcd";
   std::vector<char> mcdText;
-  if (!platform.ReadTextFile(base + ".mcd", mcdText)) mcdText.clear();
+  const fileio::READ_RESULT mcdResult = platform.ReadTextFile(mcdPath, mcdText);
+  if (mcdResult != fileio::READ_RESULT::READ) {
+    platform.ShowError(fileio::ReadFailureText(mcdPath, mcdResult));
+    return false;
+  }
   CMCD_FILE mcd;
   const MQO_READ_RESULT mcdRead = ReadMcdFile(mcdText.data(), mcdText.size(), mcd);
   std::vector<char>().swap(mcdText);
@@ -415,8 +420,9 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
   // The MQO document.
   const std::string mqoPath = base + ".mqo";
   std::vector<char> mqoText;
-  if (!platform.ReadTextFile(mqoPath, mqoText)) {
-    platform.ShowError("The file " + mqoPath + " could not be found.");
+  const fileio::READ_RESULT mqoResult = platform.ReadTextFile(mqoPath, mqoText);
+  if (mqoResult != fileio::READ_RESULT::READ) {
+    platform.ShowError(fileio::ReadFailureText(mqoPath, mqoResult));
     return false;
   }
   CMQO_DOCUMENT document;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/whole_file.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
 #include "mqo/mqo_files.h"
@@ -107,8 +108,8 @@ class CMQO_CONVERT_PLATFORM : public CDDS_TEXTURE_SOURCE {
  public:
   // The open-file dialog; false when cancelled.
   virtual bool ChooseMcdFile(std::string& path) = 0;
-  // A whole file; false when it cannot be opened or read.
-  virtual bool ReadTextFile(const std::string& path, std::vector<char>& text) = 0;
+  // A whole file, up to MQO_MAX_FILE_SIZE; the reader's result (text empty unless READ).
+  virtual fileio::READ_RESULT ReadTextFile(const std::string& path, std::vector<char>& text) = 0;
   // "Error" and "Success" message boxes owned by the main window.
   virtual void ShowError(const std::string& text) = 0;
   virtual void ShowSuccess(const std::string& text) = 0;

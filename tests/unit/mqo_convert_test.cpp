@@ -526,6 +526,40 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
   }
 }
 
+// A conversion-data file or MQO document that cannot be read is told by the reader's cause,
+// the conversion-data file before anything is reloaded; only a missing file "could not be
+// found".
+TEST_F(MqoConvert, UnreadableFilesAreToldByTheirCause) {
+  const std::string mcdPath = std::string(BASE) + ".mcd", mqoPath = std::string(BASE) + ".mqo";
+  const struct {
+    std::string path;
+    fileio::READ_RESULT result;
+  } cases[] = {
+      {mcdPath, fileio::READ_RESULT::MISSING},   {mcdPath, fileio::READ_RESULT::CANNOT_OPEN},
+      {mcdPath, fileio::READ_RESULT::TOO_LARGE}, {mcdPath, fileio::READ_RESULT::OUT_OF_MEMORY},
+      {mqoPath, fileio::READ_RESULT::MISSING},   {mqoPath, fileio::READ_RESULT::CANNOT_OPEN},
+      {mqoPath, fileio::READ_RESULT::TOO_LARGE}, {mqoPath, fileio::READ_RESULT::OUT_OF_MEMORY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + std::to_string(int(c.result)));
+    platform.errors.clear();
+    platform.readFailures = {{c.path, c.result}};
+    host.FakeHost::reads.clear();
+    EXPECT_FALSE(Convert());
+    std::string expected = fileio::ReadFailureText(c.path, c.result);
+    if (c.result == fileio::READ_RESULT::MISSING)
+      expected = "The file " + c.path + " could not be found.";
+    if (c.result == fileio::READ_RESULT::TOO_LARGE)
+      expected = "The file " + c.path + " is too large to be read.";
+    EXPECT_EQ(platform.errors, std::vector<std::string>{expected});
+    // The slot is reloaded after the conversion-data file was read, before the document.
+    EXPECT_EQ(host.FakeHost::reads.empty(), c.path == mcdPath);
+    EXPECT_EQ(platform.writes, 0);
+    EXPECT_TRUE(platform.backups.empty());
+    EXPECT_EQ(host.files[DatPath()], original);
+  }
+}
+
 TEST_F(MqoConvert, FailuresAroundTheWrite) {
   // Cancelled dialog: false, no message.
   platform.chosen.clear();
