@@ -12,6 +12,17 @@ namespace {
 
 const double UV_TOLERANCE = 0.00002;
 
+// "1 record", "30 records"; "1 mesh", "2 meshes".
+std::string Counted(uint64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "The <what> does not match <against>: <detail>." and the line that the DAT is as it was.
+std::string Mismatch(const char* what, const char* against, const std::string& detail) {
+  return std::string("The ") + what + " does not match " + against + ": " + detail +
+         ".\r\nThe FFXI DAT file was not changed.";
+}
+
 const D3DXMATRIX& IdentityMatrix() {
   static const D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
   return identity;
@@ -123,16 +134,45 @@ bool DatMatchesSlot(const uint8_t* dat, uint32_t size, const CMODEL_SLOT& slot) 
   return mesh == slot.meshes.size();
 }
 
-bool DocumentsMatchSlot(const CMQO_DOCUMENT& mqo, const CMCD_FILE& mcd, const CMODEL_SLOT& slot) {
+std::string DocumentMismatch(const CMQO_DOCUMENT& mqo, const CMCD_FILE& mcd,
+                             const CMODEL_SLOT& slot) {
+  static const char* const MQO = "MQO file";
+  static const char* const OWN_DATA = "its conversion data";
+  static const char* const MODEL = "the model";
+  const std::vector<uint32_t>& vertexLists = mqo.objectVertexLines;
+  const std::vector<uint32_t>& groups = mcd.groups;
+  if (vertexLists.size() != groups.size())
+    return Mismatch(MQO, OWN_DATA,
+                    "it has " + Counted(vertexLists.size(), "vertex list", "vertex lists") +
+                        " where the conversion data has " +
+                        Counted(groups.size(), "object", "objects"));
+  for (size_t j = 0; j < groups.size(); ++j)
+    if (vertexLists[j] != groups[j])
+      return Mismatch(MQO, OWN_DATA,
+                      "object " + std::to_string(j + 1) + " has " +
+                          Counted(vertexLists[j], "vertex line", "vertex lines") +
+                          " where the conversion data has " +
+                          Counted(groups[j], "record", "records"));
   const size_t meshes = slot.meshes.size();
-  if (mqo.objectVertexLines.size() != meshes || mqo.objectFaceLines.size() != meshes ||
-      mcd.groups.size() != meshes)
-    return false;
+  if (groups.size() != meshes)
+    return Mismatch("conversion data", MODEL,
+                    "it has " + Counted(groups.size(), "object", "objects") +
+                        " where the model part has " + Counted(meshes, "mesh", "meshes"));
+  const std::vector<uint32_t>& faceLists = mqo.objectFaceLines;
+  if (faceLists.size() != meshes)
+    return Mismatch(MQO, MODEL,
+                    "it has " + Counted(faceLists.size(), "face list", "face lists") +
+                        " where the model part has " + Counted(meshes, "mesh", "meshes"));
   for (size_t j = 0; j < meshes; ++j) {
-    if (mqo.objectVertexLines[j] != mcd.groups[j]) return false;
-    if (mqo.objectFaceLines[j] != SlotMeshTriangles(slot.meshes[j])) return false;
+    const uint32_t triangles = SlotMeshTriangles(slot.meshes[j]);
+    if (faceLists[j] != triangles)
+      return Mismatch(MQO, MODEL,
+                      "object " + std::to_string(j + 1) + " has " +
+                          Counted(faceLists[j], "face line", "face lines") +
+                          " where the model part has " +
+                          Counted(triangles, "triangle", "triangles"));
   }
-  return true;
+  return std::string();
 }
 
 std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const CMODEL_SLOT& slot,
@@ -434,9 +474,11 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
     return false;
   }
   // Vertices and faces correspond by position only: anything added or removed would move the
-  // wrong vertices, so such a document is refused.
-  if (document.vertexLines != records.size() || !DocumentsMatchSlot(document, mcd, slot)) {
-    platform.ShowError(CONVERT_MQO_MISMATCH_TEXT);
+  // wrong vertices, so such a document is refused. The record groups hold every record, so
+  // equal counts per object are equal counts over all.
+  const std::string mismatch = DocumentMismatch(document, mcd, slot);
+  if (!mismatch.empty()) {
+    platform.ShowError(mismatch);
     return false;
   }
 

@@ -23,9 +23,6 @@ static const char* const CONVERT_WRITE_DAMAGED_TEXT =
     "There is a possibility that the contents of the FFXI DAT file was corrupted.";
 static const char* const CONVERT_DONE_TEXT = "Conversion is done.";
 // Refusals of our own, all before anything is written.
-static const char* const CONVERT_MQO_MISMATCH_TEXT =
-    "The MQO file does not match its conversion data: vertices, faces or objects were added or "
-    "removed.\r\nThe FFXI DAT file was not changed.";
 static const char* const CONVERT_DAT_MISMATCH_TEXT =
     "The FFXI DAT file does not match the exported model.\r\nThe FFXI DAT file was not changed.";
 static const char* const CONVERT_BACKUP_FAILED_TEXT =
@@ -38,10 +35,15 @@ static const char* const CONVERT_WRITE_FAILED_TEXT =
 std::string McdBasePath(const std::string& chosenPath);
 
 // True when the DAT's accepted mesh chunks are the slot's meshes (same count, same vertex and
-// triangle counts), and the documents have one vertex group and one face list per mesh with
-// the mesh's triangle count of faces and as many vertex lines as records in each object.
+// triangle counts).
 bool DatMatchesSlot(const uint8_t* dat, uint32_t size, const CMODEL_SLOT& slot);
-bool DocumentsMatchSlot(const CMQO_DOCUMENT& mqo, const CMCD_FILE& mcd, const CMODEL_SLOT& slot);
+// Empty when the documents have one vertex list, one record group and one face list per mesh of
+// the slot, as many vertex lines as records and as many face lines as triangles in each object;
+// otherwise the message naming the first difference found, e.g. "The MQO file does not match
+// its conversion data: object 2 has 31 vertex lines where the conversion data has 30
+// records." and the line that the FFXI DAT file was not changed.
+std::string DocumentMismatch(const CMQO_DOCUMENT& mqo, const CMCD_FILE& mcd,
+                             const CMODEL_SLOT& slot);
 
 // Offsets to add to the DAT's stored positions: one per single-bone vertex of the slot, and a
 // first-bone and a second-bone offset per two-bone vertex; (0, 0, 0, 1) where nothing moves.

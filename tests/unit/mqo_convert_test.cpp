@@ -458,10 +458,23 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
   size_t lastVertexOfFirst = 0;
   for (size_t i : vertexLines)
     if (i < vertexLists[1]) lastVertexOfFirst = i;
+  // The refusals of a document that does not fit: the first difference, and the DAT as it was.
+  auto differs = [](const std::string& what) {
+    return "The " + what + ".\r\nThe FFXI DAT file was not changed.";
+  };
+  const std::string wrongRecords = differs(
+      "MQO file does not match its conversion data: object 1 has 4 vertex lines where the "
+      "conversion data has 5 records");
+  const std::string extraLine = differs(
+      "MQO file does not match its conversion data: object 1 has 6 vertex lines where the "
+      "conversion data has 5 records");
+  const std::string lessRecords = differs(
+      "MQO file does not match its conversion data: object 1 has 5 vertex lines where the "
+      "conversion data has 4 records");
   const struct {
     const char* name;
     std::string mcd, mqo;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"wrong first line", replaceLine(mcdText, 0, "MQOConvertDat"), mqoText,
        "The file is the wrong type."},
@@ -476,17 +489,20 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
        "Please select a model to be converted."},
       // An empty slot's export: no model can ever be converted from it, so it is a bad header.
       {"ROM set 0", replaceLine(mcdText, 8, "0"), mqoText, "The file is the wrong type."},
-      {"vertex line removed", mcdText, dropLine(mqoText, vertexLines[2]),
-       CONVERT_MQO_MISMATCH_TEXT},
+      {"vertex line removed", mcdText, dropLine(mqoText, vertexLines[2]), wrongRecords},
       {"vertex line added", mcdText,
        replaceLine(mqoText, vertexLines[1],
                    Lines(mqoText)[vertexLines[1]] + "\n" + Lines(mqoText)[vertexLines[1]]),
-       CONVERT_MQO_MISMATCH_TEXT},
-      {"record removed", dropLine(mcdText, 13), mqoText, CONVERT_MQO_MISMATCH_TEXT},
-      {"face removed", mcdText, dropLine(mqoText, firstFace), CONVERT_MQO_MISMATCH_TEXT},
+       extraLine},
+      {"record removed", dropLine(mcdText, 13), mqoText, lessRecords},
+      {"face removed", mcdText, dropLine(mqoText, firstFace),
+       differs("MQO file does not match the model: object 1 has 3 face lines where the model "
+               "part has 4 triangles")},
       {"unreadable coordinate", mcdText, replaceLine(mqoText, vertexLines[0], "\t\t1.0 abc 2.0"),
        "The file is the wrong type."},
-      {"truncated MQO", mcdText, mqoText.substr(0, mqoText.size() / 2), CONVERT_MQO_MISMATCH_TEXT},
+      {"truncated MQO", mcdText, mqoText.substr(0, mqoText.size() / 2),
+       differs("MQO file does not match its conversion data: it has 1 vertex list where the "
+               "conversion data has 2 objects")},
       {"no MQO", mcdText, std::string(), "The file Model/robe.mqo could not be found."},
       // Once read as magnification 7: the model scaled about 71 times.
       {"magnification 7", replaceLine(mcdText, 4, "7"), mqoText, "The file is the wrong type."},
@@ -502,13 +518,28 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
        "The file is the wrong type."},
       // As many vertex lines, faces and records as before, but not in the same objects.
       {"vertex line moved to the next object", mcdText,
-       moveLine(mqoText, lastVertexOfFirst, vertexLists[1] + 1), CONVERT_MQO_MISMATCH_TEXT},
+       moveLine(mqoText, lastVertexOfFirst, vertexLists[1] + 1), wrongRecords},
       {"face moved to the first object", mcdText,
-       moveLine(mqoText, faceLines.back(), faceLists[0] + 1), CONVERT_MQO_MISMATCH_TEXT},
+       moveLine(mqoText, faceLines.back(), faceLists[0] + 1),
+       differs("MQO file does not match the model: object 1 has 5 face lines where the model "
+               "part has 4 triangles")},
+      {"face of the last object removed", mcdText, dropLine(mqoText, faceLines.back()),
+       differs("MQO file does not match the model: object 2 has 0 face lines where the model "
+               "part has 1 triangle")},
       {"record moved to the next group", moveLine(mcdText, groupLines[1] - 1, groupLines[1] + 1),
-       mqoText, CONVERT_MQO_MISMATCH_TEXT},
+       mqoText, lessRecords},
       {"empty record group added", replaceLine(mcdText, groupLines[1], "[Vertex]\n[Vertex]"),
-       mqoText, CONVERT_MQO_MISMATCH_TEXT},
+       mqoText,
+       differs("MQO file does not match its conversion data: it has 2 vertex lists where the "
+               "conversion data has 3 objects")},
+      {"empty object added to both", replaceLine(mcdText, groupLines[1], "[Vertex]\n[Vertex]"),
+       replaceLine(mqoText, vertexLists[1], "\tvertex 0 {\n\t}\n" + Lines(mqoText)[vertexLists[1]]),
+       differs("conversion data does not match the model: it has 3 objects where the model part "
+               "has 2 meshes")},
+      {"face list added", mcdText,
+       replaceLine(mqoText, faceLists[1], "\tface 0{\n\t}\n" + Lines(mqoText)[faceLists[1]]),
+       differs("MQO file does not match the model: it has 3 face lists where the model part has "
+               "2 meshes")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
