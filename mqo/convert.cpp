@@ -12,6 +12,17 @@ namespace {
 
 const double UV_TOLERANCE = 0.00002;
 
+// A vertex nearer than this to where it was (in MQO units) has not moved: 50 / N.
+double StillDistance(int32_t magnification) { return 50.0 / magnification; }
+
+// Distance of two points, in double precision.
+double Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  const double dx = static_cast<double>(a.x) - b.x;
+  const double dy = static_cast<double>(a.y) - b.y;
+  const double dz = static_cast<double>(a.z) - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
 // "1 record", "30 records"; "1 mesh", "2 meshes".
 std::string Counted(uint64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -179,7 +190,7 @@ std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const 
                                                  int32_t magnification, int32_t translation,
                                                  const std::vector<CMCD_VERTEX>& records) {
   std::vector<uint8_t> unmoved(records.size(), 0);
-  if (!IsMqoMagnification(magnification) || records.empty()) return unmoved;
+  if (records.empty()) return unmoved;
   uint64_t singles = 0, blends = 0;
   for (int32_t j = 0; j < slot.MeshCount(); ++j) {
     singles += static_cast<uint64_t>(slot.meshes[j].SingleCount());
@@ -221,7 +232,7 @@ std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const 
     }
   }
 
-  const double threshold = 50.0 / magnification;
+  const double still = StillDistance(magnification);
   for (size_t r = 0; r < records.size(); ++r) {
     const CFIRST_CORNER* first = nullptr;
     for (const int32_t number : records[r].datVertices) {
@@ -241,13 +252,9 @@ std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const 
     if (!line.empty() && line.back() == '\n') line.pop_back();
     float xyz[3];
     if (ReadMqoVertexLine(line, xyz) != MQO_VERTEX_READ) continue;
-    const D3DXVECTOR3 written = MqoVertexToModelScale(xyz, translation);
-    const D3DXVECTOR3& at = records[r].mqoPosition;
-    const double dx = static_cast<double>(at.x) - written.x;
-    const double dy = static_cast<double>(at.y) - written.y;
-    const double dz = static_cast<double>(at.z) - written.z;
-    const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (std::isfinite(distance) && distance < threshold) unmoved[r] = 1;
+    const double distance =
+        Distance(records[r].mqoPosition, MqoVertexToModelScale(xyz, translation));
+    if (std::isfinite(distance) && distance < still) unmoved[r] = 1;
   }
   return unmoved;
 }
@@ -264,9 +271,8 @@ uint32_t ComputeVertexDeltas(const CCHARACTER_MODEL& model, const CMODEL_SLOT& s
   offsets.single.assign(static_cast<size_t>(singles), unit);
   offsets.first.assign(static_cast<size_t>(blends), unit);
   offsets.second.assign(static_cast<size_t>(blends), unit);
-  if (magnification <= 0) return 0;
   const float n = static_cast<float>(magnification);
-  const float threshold = 50.0f / n;
+  const double still = StillDistance(magnification);
   uint32_t moved = 0;
 
   for (size_t r = 0; r < records.size(); ++r) {
@@ -304,10 +310,8 @@ uint32_t ComputeVertexDeltas(const CCHARACTER_MODEL& model, const CMODEL_SLOT& s
       }
       const D3DXVECTOR3 d(record.mqoPosition.x - n * p.x, record.mqoPosition.y - n * p.y,
                           record.mqoPosition.z - n * p.z);
-      const double length =
-          std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y +
-                    static_cast<double>(d.z) * d.z);
-      if (!std::isfinite(length) || length < threshold) continue;
+      const double length = Distance(d, D3DXVECTOR3(0.0f, 0.0f, 0.0f));
+      if (!std::isfinite(length) || length < still) continue;
 
       if (!blend) {
         const CVERTEX_SINGLE& v = mesh->singleVertices[local];

@@ -53,6 +53,9 @@ struct CVERTEX_OFFSETS {
   std::vector<D3DXVECTOR4> second;
 };
 
+// The magnification N of both functions below is one the export writes (ReadMcdFile refuses
+// any other).
+//
 // Per record, 1 when its mqoPosition lies within 50 / N of the point the export writes for
 // that record: the vertex line of the first DAT vertex, in the export's corner order, that the
 // record holds, skinned in the current (bind) pose through the export's bone transform for N

@@ -129,6 +129,23 @@ std::string WithFaceUv(const std::string& mqo, size_t face, const std::string& u
   return JoinLines(lines);
 }
 
+// The six numbers of the UV part of face line `face`.
+std::vector<std::string> FaceUv(const std::string& mqo, size_t face) {
+  size_t seen = 0;
+  for (const std::string& l : Lines(mqo)) {
+    const size_t at = l.find("UV(");
+    if (at == std::string::npos || seen++ != face) continue;
+    std::vector<std::string> numbers(1);
+    for (size_t i = at + 3; i < l.size() && l[i] != ')'; ++i)
+      if (l[i] == ' ')
+        numbers.emplace_back();
+      else
+        numbers.back() += l[i];
+    return numbers;
+  }
+  return {};
+}
+
 void ReadVertex(const std::string& line, float v[3]) {
   ASSERT_EQ(std::sscanf(line.c_str(), "\t\t%f %f %f", &v[0], &v[1], &v[2]), 3) << line;
 }
@@ -755,25 +772,16 @@ TEST(MqoConvertText, BasePath) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Vertices welded into one record
+// One mesh on one bone
 
-// A slot of one bone at the origin and one mesh: single vertices 0 and 1 `gap` apart (model
-// units), 2 and 3 far away; triangles (0 1 2) and (2 1 3), so record 0 holds DAT vertices 0
-// and 1 when the gap is below the weld tolerance.
-class WeldFixture {
+// A slot of one bone at the origin and one mesh, exported as a single part at magnification N.
+class OneMeshSlot {
  public:
-  WeldFixture(int32_t magnification, const float gap[3], float x0 = 0.1f, float y0 = 0.2f) {
+  OneMeshSlot(int32_t magnification, const MeshDesc& mesh) {
     if (magnification == 1000) host.checked.insert(IDM_MQO_LARGE);
     if (magnification == 200) host.checked.insert(IDM_MQO_SMALL);
-    MeshDesc m;
-    m.singles = {S(x0, y0, 0.3f, 0), S(x0 + gap[0], y0 + gap[1], 0.3f + gap[2], 0),
-                 S(0.5f, 0.6f, 0.7f, 0), S(-0.4f, 0.1f, 0.9f, 0)};
-    m.commands
-        .List({{{0, 1, 2}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
-               {{2, 1, 3}, {0.7f, 0.8f, 0.9f, 0.15f, 0.25f, 0.35f}}})
-        .End();
-    dat =
-        Join({SkeletonChunk({{0, {Q_ID[0], Q_ID[1], Q_ID[2], Q_ID[3]}, {0, 0, 0}}}), MeshChunk(m)});
+    dat = Join(
+        {SkeletonChunk({{0, {Q_ID[0], Q_ID[1], Q_ID[2], Q_ID[3]}, {0, 0, 0}}}), MeshChunk(mesh)});
     host.AddDat("27", "82", dat);
     model.Initialize(&host);
     model.LoadSlot(0, Item("27", "82"), 1);
@@ -796,6 +804,12 @@ class WeldFixture {
     return ConvertMqoToDat(model, platform);
   }
   Bytes Now() { return host.files[FakeHost::Path(1, "27", "82")]; }
+  // The bones in the bind pose with no motion, as the conversion puts them after the reload.
+  void BindPose() {
+    model.frameCount = 0;
+    model.tracksPerFrame = 0;
+    model.AdvanceFrame();
+  }
   // Stored position of single vertex k of the (one) mesh in the DAT on "disk".
   D3DXVECTOR3 Stored(int k) {
     const Bytes now = Now();
@@ -813,6 +827,25 @@ class WeldFixture {
   FakePlatform platform{host};
   Bytes dat;
   std::string mqo, mcd;
+};
+
+// Single vertices 0 and 1 `gap` apart (model units), 2 and 3 far away; triangles (0 1 2) and
+// (2 1 3), so record 0 holds DAT vertices 0 and 1 when the gap is below the weld tolerance.
+MeshDesc WeldMesh(const float gap[3], float x0, float y0) {
+  MeshDesc m;
+  m.singles = {S(x0, y0, 0.3f, 0), S(x0 + gap[0], y0 + gap[1], 0.3f + gap[2], 0),
+               S(0.5f, 0.6f, 0.7f, 0), S(-0.4f, 0.1f, 0.9f, 0)};
+  m.commands
+      .List({{{0, 1, 2}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+             {{2, 1, 3}, {0.7f, 0.8f, 0.9f, 0.15f, 0.25f, 0.35f}}})
+      .End();
+  return m;
+}
+
+class WeldFixture : public OneMeshSlot {
+ public:
+  WeldFixture(int32_t magnification, const float gap[3], float x0 = 0.1f, float y0 = 0.2f)
+      : OneMeshSlot(magnification, WeldMesh(gap, x0, y0)) {}
 };
 
 // At N = 1000 the weld tolerance (0.1 per axis) reaches past the 50 / N = 0.05 below which a
@@ -875,6 +908,137 @@ TEST(MqoConvertWeld, ZeroOffsetKeepsNegativeZero) {
   EXPECT_TRUE(std::signbit(got.x) && got.x == 0.0f);
   EXPECT_TRUE(std::signbit(got.y) && got.y == 0.0f);
   EXPECT_NEAR(got.z, 0.31f, 1e-6f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whether a vertex has moved: 50 / N MQO units
+
+// Directions of a move: along an axis and on a diagonal (the distance counts, not an axis).
+const float DIRECTIONS[][3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0.48f, -0.6f, 0.64f}};
+// Distances of a move in units of 50 / N.
+const double JUST_INSIDE = 0.99, JUST_OUTSIDE = 1.01;
+
+std::string MoveName(int32_t n, double factor, const float dir[3]) {
+  return "N " + std::to_string(n) + ", " + std::to_string(factor) + " x 50 / N towards " +
+         std::to_string(dir[0]) + " " + std::to_string(dir[1]) + " " + std::to_string(dir[2]);
+}
+
+// A record whose vertex line lies just inside 50 / N of the point the export wrote for it is
+// kept still; just outside, it is not. Records left alone stay still.
+TEST(MqoConvertStill, RecordKeptStillJustInside50OverN) {
+  const float apart[3] = {0.3f, 0.3f, 0.3f};
+  for (int32_t n : {200, 500, 1000}) {
+    WeldFixture f(n, apart);
+    f.BindPose();
+    CMCD_FILE mcd;
+    ASSERT_TRUE(ReadMcdFile(f.mcd.data(), f.mcd.size(), mcd).ok());
+    CMQO_DOCUMENT document;
+    ASSERT_TRUE(
+        ReadMqoFile(f.mqo.data(), f.mqo.size(), mcd.header.translation, mcd.records, document)
+            .ok());
+    ASSERT_EQ(mcd.records.size(), 4u);  // nothing welded
+    for (double factor : {JUST_INSIDE, JUST_OUTSIDE})
+      for (const float* dir : DIRECTIONS) {
+        SCOPED_TRACE(MoveName(n, factor, dir));
+        std::vector<CMCD_VERTEX> records = mcd.records;
+        const double d = factor * 50.0 / n;
+        records[0].mqoPosition +=
+            D3DXVECTOR3(float(d * dir[0]), float(d * dir[1]), float(d * dir[2]));
+        const uint8_t still = factor < 1.0 ? 1 : 0;
+        EXPECT_EQ(FindRecordsAtExportedPoints(f.model, f.model.slots[0], n, mcd.header.translation,
+                                              records),
+                  (std::vector<uint8_t>{still, 1, 1, 1}));
+      }
+  }
+}
+
+// A DAT vertex just inside 50 / N of N times its bind-pose position takes no offset; just
+// outside, it takes the move divided by N (its bone is the identity).
+TEST(MqoConvertStill, VertexMovesJustOutside50OverN) {
+  const float apart[3] = {0.3f, 0.3f, 0.3f};
+  const D3DXVECTOR3 bindPose(0.1f, 0.2f, 0.3f);  // single vertex 0 of the weld mesh
+  for (int32_t n : {200, 500, 1000}) {
+    WeldFixture f(n, apart);
+    f.BindPose();
+    for (double factor : {JUST_INSIDE, JUST_OUTSIDE})
+      for (const float* dir : DIRECTIONS) {
+        SCOPED_TRACE(MoveName(n, factor, dir));
+        const double d = factor * 50.0 / n;
+        const D3DXVECTOR3 move(float(d * dir[0]), float(d * dir[1]), float(d * dir[2]));
+        std::vector<CMCD_VERTEX> records(1);
+        records[0].datVertices = {0};
+        records[0].mqoPosition = bindPose * float(n) + move;
+        CVERTEX_OFFSETS offsets;
+        const uint32_t moved =
+            ComputeVertexDeltas(f.model, f.model.slots[0], n, records, {}, offsets);
+        ASSERT_EQ(offsets.single.size(), 4u);
+        if (factor < 1.0) {
+          EXPECT_EQ(moved, 0u);
+          EXPECT_EQ(offsets.single[0], D3DXVECTOR4(0, 0, 0, 1));
+        } else {
+          EXPECT_EQ(moved, 1u);
+          EXPECT_NEAR(offsets.single[0].x, move.x / float(n), 1e-7);
+          EXPECT_NEAR(offsets.single[0].y, move.y / float(n), 1e-7);
+          EXPECT_NEAR(offsets.single[0].z, move.z / float(n), 1e-7);
+        }
+        for (int k = 1; k < 4; ++k) EXPECT_EQ(offsets.single[k], D3DXVECTOR4(0, 0, 0, 1)) << k;
+      }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texture coordinates of a strip
+
+// Its first triangle brings in strip vertices 0 to 2, each later triangle j one vertex, j + 2:
+// its third corner when j is even, its second when j is odd. A changed coordinate of a face
+// reaches the strip vertex its corner brings in and nothing else; one of a corner that an
+// earlier triangle brought in changes nothing.
+TEST(MqoConvertStrip, UvEditReachesTheVertexItsTriangleBringsIn) {
+  const float uv[5][2] = {
+      {0.11f, 0.12f}, {0.21f, 0.22f}, {0.31f, 0.32f}, {0.41f, 0.42f}, {0.51f, 0.52f}};
+  MeshDesc m;
+  m.singles = {S(0.1f, 0.1f, 0.1f, 0), S(0.2f, -0.1f, 0.1f, 0), S(0.3f, 0.2f, 0.0f, 0),
+               S(0.4f, -0.2f, 0.1f, 0), S(0.5f, 0.3f, 0.2f, 0)};
+  std::vector<Commands::StripVertex> strip;
+  for (uint16_t v = 0; v < 5; ++v) strip.push_back({v, uv[v][0], uv[v][1]});
+  m.commands.Strip(strip, 3).End();
+  OneMeshSlot f(500, m);
+  // clang-format off
+  const struct {
+    size_t face;
+    size_t number;  // of the six in "UV(": u, v of corner A, then B, then C
+    int vertex;     // the strip vertex it reaches, -1 for none
+  } cases[] = {
+      // Triangle 0 (strip vertices 0 1 2): every corner.
+      {0, 0, 0}, {0, 1, 0}, {0, 2, 1}, {0, 3, 1}, {0, 4, 2}, {0, 5, 2},
+      // Triangle 1, odd (1 3 2): its second corner brings in vertex 3.
+      {1, 2, 3}, {1, 3, 3}, {1, 0, -1}, {1, 1, -1}, {1, 4, -1}, {1, 5, -1},
+      // Triangle 2, even (2 3 4): its third corner brings in vertex 4.
+      {2, 4, 4}, {2, 5, 4}, {2, 0, -1}, {2, 1, -1}, {2, 2, -1}, {2, 3, -1},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE("face " + std::to_string(c.face) + " number " + std::to_string(c.number));
+    std::vector<std::string> numbers = FaceUv(f.mqo, c.face);
+    ASSERT_EQ(numbers.size(), 6u);
+    numbers[c.number] = "0.87500";
+    std::string edited;
+    for (size_t k = 0; k < 6; ++k) edited += (k > 0 ? " " : "") + numbers[k];
+    f.host.files[FakeHost::Path(1, "27", "82")] = f.dat;
+    f.platform.SetDocuments(f.mcd, WithFaceUv(f.mqo, c.face, edited));
+    ASSERT_TRUE(ConvertMqoToDat(f.model, f.platform))
+        << (f.platform.errors.empty() ? "" : f.platform.errors[0]);
+    const Bytes now = f.Now();
+    ASSERT_EQ(now.size(), f.dat.size());
+    size_t changed = 0, replaced = 0;
+    for (size_t i = 0; i < now.size(); ++i) changed += now[i] != f.dat[i] ? 1 : 0;
+    if (c.vertex >= 0)
+      for (size_t i = 0; i + 4 <= now.size(); ++i)
+        if (ReadF32LE(&f.dat[i]) == uv[c.vertex][c.number % 2] && ReadF32LE(&now[i]) == 0.875f)
+          ++replaced;
+    EXPECT_EQ(replaced, c.vertex >= 0 ? 1u : 0u);
+    EXPECT_LE(changed, c.vertex >= 0 ? 4u : 0u);
+  }
 }
 
 }  // namespace
