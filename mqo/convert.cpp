@@ -12,6 +12,28 @@ namespace {
 
 const double UV_TOLERANCE = 0.00002;
 
+// A vertex nearer than this to where it was (in MQO units) has not moved: 50 / N.
+double StillDistance(int32_t magnification) { return 50.0 / magnification; }
+
+// Distance of two points, in double precision.
+double Distance(const D3DXVECTOR3& a, const D3DXVECTOR3& b) {
+  const double dx = static_cast<double>(a.x) - b.x;
+  const double dy = static_cast<double>(a.y) - b.y;
+  const double dz = static_cast<double>(a.z) - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// "1 record", "30 records"; "1 mesh", "2 meshes".
+std::string Counted(uint64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// "The <what> does not match <against>: <detail>." and the line that the DAT is as it was.
+std::string Mismatch(const char* what, const char* against, const std::string& detail) {
+  return std::string("The ") + what + " does not match " + against + ": " + detail +
+         ".\r\nThe FFXI DAT file was not changed.";
+}
+
 const D3DXMATRIX& IdentityMatrix() {
   static const D3DXMATRIX identity(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
   return identity;
@@ -123,23 +145,52 @@ bool DatMatchesSlot(const uint8_t* dat, uint32_t size, const CMODEL_SLOT& slot) 
   return mesh == slot.meshes.size();
 }
 
-bool DocumentsMatchSlot(const CMQO_DOCUMENT& mqo, const CMCD_FILE& mcd, const CMODEL_SLOT& slot) {
+std::string DocumentMismatch(const CMQO_DOCUMENT& mqo, const CMCD_FILE& mcd,
+                             const CMODEL_SLOT& slot) {
+  static const char* const MQO = "MQO file";
+  static const char* const OWN_DATA = "its conversion data";
+  static const char* const MODEL = "the model";
+  const std::vector<uint32_t>& vertexLists = mqo.objectVertexLines;
+  const std::vector<uint32_t>& groups = mcd.groups;
+  if (vertexLists.size() != groups.size())
+    return Mismatch(MQO, OWN_DATA,
+                    "it has " + Counted(vertexLists.size(), "vertex list", "vertex lists") +
+                        " where the conversion data has " +
+                        Counted(groups.size(), "object", "objects"));
+  for (size_t j = 0; j < groups.size(); ++j)
+    if (vertexLists[j] != groups[j])
+      return Mismatch(MQO, OWN_DATA,
+                      "object " + std::to_string(j + 1) + " has " +
+                          Counted(vertexLists[j], "vertex line", "vertex lines") +
+                          " where the conversion data has " +
+                          Counted(groups[j], "record", "records"));
   const size_t meshes = slot.meshes.size();
-  if (mqo.objectVertexLines.size() != meshes || mqo.objectFaceLines.size() != meshes ||
-      mcd.groups.size() != meshes)
-    return false;
+  if (groups.size() != meshes)
+    return Mismatch("conversion data", MODEL,
+                    "it has " + Counted(groups.size(), "object", "objects") +
+                        " where the model part has " + Counted(meshes, "mesh", "meshes"));
+  const std::vector<uint32_t>& faceLists = mqo.objectFaceLines;
+  if (faceLists.size() != meshes)
+    return Mismatch(MQO, MODEL,
+                    "it has " + Counted(faceLists.size(), "face list", "face lists") +
+                        " where the model part has " + Counted(meshes, "mesh", "meshes"));
   for (size_t j = 0; j < meshes; ++j) {
-    if (mqo.objectVertexLines[j] != mcd.groups[j]) return false;
-    if (mqo.objectFaceLines[j] != SlotMeshTriangles(slot.meshes[j])) return false;
+    const uint32_t triangles = SlotMeshTriangles(slot.meshes[j]);
+    if (faceLists[j] != triangles)
+      return Mismatch(MQO, MODEL,
+                      "object " + std::to_string(j + 1) + " has " +
+                          Counted(faceLists[j], "face line", "face lines") +
+                          " where the model part has " +
+                          Counted(triangles, "triangle", "triangles"));
   }
-  return true;
+  return std::string();
 }
 
 std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const CMODEL_SLOT& slot,
                                                  int32_t magnification, int32_t translation,
                                                  const std::vector<CMCD_VERTEX>& records) {
   std::vector<uint8_t> unmoved(records.size(), 0);
-  if (!IsMqoMagnification(magnification) || records.empty()) return unmoved;
+  if (records.empty()) return unmoved;
   uint64_t singles = 0, blends = 0;
   for (int32_t j = 0; j < slot.MeshCount(); ++j) {
     singles += static_cast<uint64_t>(slot.meshes[j].SingleCount());
@@ -181,7 +232,7 @@ std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const 
     }
   }
 
-  const double threshold = 50.0 / magnification;
+  const double still = StillDistance(magnification);
   for (size_t r = 0; r < records.size(); ++r) {
     const CFIRST_CORNER* first = nullptr;
     for (const int32_t number : records[r].datVertices) {
@@ -201,13 +252,9 @@ std::vector<uint8_t> FindRecordsAtExportedPoints(CCHARACTER_MODEL& model, const 
     if (!line.empty() && line.back() == '\n') line.pop_back();
     float xyz[3];
     if (ReadMqoVertexLine(line, xyz) != MQO_VERTEX_READ) continue;
-    const D3DXVECTOR3 written = MqoVertexToModelScale(xyz, translation);
-    const D3DXVECTOR3& at = records[r].mqoPosition;
-    const double dx = static_cast<double>(at.x) - written.x;
-    const double dy = static_cast<double>(at.y) - written.y;
-    const double dz = static_cast<double>(at.z) - written.z;
-    const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (std::isfinite(distance) && distance < threshold) unmoved[r] = 1;
+    const double distance =
+        Distance(records[r].mqoPosition, MqoVertexToModelScale(xyz, translation));
+    if (std::isfinite(distance) && distance < still) unmoved[r] = 1;
   }
   return unmoved;
 }
@@ -224,9 +271,8 @@ uint32_t ComputeVertexDeltas(const CCHARACTER_MODEL& model, const CMODEL_SLOT& s
   offsets.single.assign(static_cast<size_t>(singles), unit);
   offsets.first.assign(static_cast<size_t>(blends), unit);
   offsets.second.assign(static_cast<size_t>(blends), unit);
-  if (magnification <= 0) return 0;
   const float n = static_cast<float>(magnification);
-  const float threshold = 50.0f / n;
+  const double still = StillDistance(magnification);
   uint32_t moved = 0;
 
   for (size_t r = 0; r < records.size(); ++r) {
@@ -264,10 +310,8 @@ uint32_t ComputeVertexDeltas(const CCHARACTER_MODEL& model, const CMODEL_SLOT& s
       }
       const D3DXVECTOR3 d(record.mqoPosition.x - n * p.x, record.mqoPosition.y - n * p.y,
                           record.mqoPosition.z - n * p.z);
-      const double length =
-          std::sqrt(static_cast<double>(d.x) * d.x + static_cast<double>(d.y) * d.y +
-                    static_cast<double>(d.z) * d.z);
-      if (!std::isfinite(length) || length < threshold) continue;
+      const double length = Distance(d, D3DXVECTOR3(0.0f, 0.0f, 0.0f));
+      if (!std::isfinite(length) || length < still) continue;
 
       if (!blend) {
         const CVERTEX_SINGLE& v = mesh->singleVertices[local];
@@ -373,10 +417,15 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
   if (host == nullptr) return false;
   const std::string base = McdBasePath(chosenPath);
 
-  // Conversion-data file. A file that cannot be read reads as empty. A fault in the header is
-  // shown at once, one in the records after the slot's reload.
+  // Conversion-data file. A fault in the header is shown at once, one in the records after the
+  // slot's reload.
+  const std::string mcdPath = base + ".mcd";
   std::vector<char> mcdText;
-  if (!platform.ReadTextFile(base + ".mcd", mcdText)) mcdText.clear();
+  const fileio::READ_RESULT mcdResult = platform.ReadTextFile(mcdPath, mcdText);
+  if (mcdResult != fileio::READ_RESULT::READ) {
+    platform.ShowError(fileio::ReadFailureText(mcdPath, mcdResult));
+    return false;
+  }
   CMCD_FILE mcd;
   const MQO_READ_RESULT mcdRead = ReadMcdFile(mcdText.data(), mcdText.size(), mcd);
   std::vector<char>().swap(mcdText);
@@ -393,7 +442,7 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
   entry.folder = header.folder;
   entry.file = header.file;
   entry.fileId = CDAT_ITEM::FILE_ID_NOT_LOOKED_UP;
-  const uint8_t slotIndex = entry.romSet == 0 ? MODEL_SLOT_COUNT : model.FindSlotOfItem(entry);
+  const uint8_t slotIndex = model.FindSlotOfItem(entry);
   if (slotIndex >= MODEL_SLOT_COUNT) {
     platform.ShowError(CONVERT_SELECT_MODEL_TEXT);
     return false;
@@ -415,8 +464,9 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
   // The MQO document.
   const std::string mqoPath = base + ".mqo";
   std::vector<char> mqoText;
-  if (!platform.ReadTextFile(mqoPath, mqoText)) {
-    platform.ShowError("The file " + mqoPath + " could not be found.");
+  const fileio::READ_RESULT mqoResult = platform.ReadTextFile(mqoPath, mqoText);
+  if (mqoResult != fileio::READ_RESULT::READ) {
+    platform.ShowError(fileio::ReadFailureText(mqoPath, mqoResult));
     return false;
   }
   CMQO_DOCUMENT document;
@@ -428,9 +478,11 @@ bool RunMqoConversion(CCHARACTER_MODEL& model, const std::string& chosenPath,
     return false;
   }
   // Vertices and faces correspond by position only: anything added or removed would move the
-  // wrong vertices, so such a document is refused.
-  if (document.vertexLines != records.size() || !DocumentsMatchSlot(document, mcd, slot)) {
-    platform.ShowError(CONVERT_MQO_MISMATCH_TEXT);
+  // wrong vertices, so such a document is refused. The record groups hold every record, so
+  // equal counts per object are equal counts over all.
+  const std::string mismatch = DocumentMismatch(document, mcd, slot);
+  if (!mismatch.empty()) {
+    platform.ShowError(mismatch);
     return false;
   }
 

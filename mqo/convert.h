@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/whole_file.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
 #include "mqo/mqo_files.h"
@@ -22,9 +23,6 @@ static const char* const CONVERT_WRITE_DAMAGED_TEXT =
     "There is a possibility that the contents of the FFXI DAT file was corrupted.";
 static const char* const CONVERT_DONE_TEXT = "Conversion is done.";
 // Refusals of our own, all before anything is written.
-static const char* const CONVERT_MQO_MISMATCH_TEXT =
-    "The MQO file does not match its conversion data: vertices, faces or objects were added or "
-    "removed.\r\nThe FFXI DAT file was not changed.";
 static const char* const CONVERT_DAT_MISMATCH_TEXT =
     "The FFXI DAT file does not match the exported model.\r\nThe FFXI DAT file was not changed.";
 static const char* const CONVERT_BACKUP_FAILED_TEXT =
@@ -37,10 +35,15 @@ static const char* const CONVERT_WRITE_FAILED_TEXT =
 std::string McdBasePath(const std::string& chosenPath);
 
 // True when the DAT's accepted mesh chunks are the slot's meshes (same count, same vertex and
-// triangle counts), and the documents have one vertex group and one face list per mesh with
-// the mesh's triangle count of faces and as many vertex lines as records in each object.
+// triangle counts).
 bool DatMatchesSlot(const uint8_t* dat, uint32_t size, const CMODEL_SLOT& slot);
-bool DocumentsMatchSlot(const CMQO_DOCUMENT& mqo, const CMCD_FILE& mcd, const CMODEL_SLOT& slot);
+// Empty when the documents have one vertex list, one record group and one face list per mesh of
+// the slot, as many vertex lines as records and as many face lines as triangles in each object;
+// otherwise the message naming the first difference found, e.g. "The MQO file does not match
+// its conversion data: object 2 has 31 vertex lines where the conversion data has 30
+// records." and the line that the FFXI DAT file was not changed.
+std::string DocumentMismatch(const CMQO_DOCUMENT& mqo, const CMCD_FILE& mcd,
+                             const CMODEL_SLOT& slot);
 
 // Offsets to add to the DAT's stored positions: one per single-bone vertex of the slot, and a
 // first-bone and a second-bone offset per two-bone vertex; (0, 0, 0, 1) where nothing moves.
@@ -50,6 +53,9 @@ struct CVERTEX_OFFSETS {
   std::vector<D3DXVECTOR4> second;
 };
 
+// The magnification N of both functions below is one the export writes (ReadMcdFile refuses
+// any other).
+//
 // Per record, 1 when its mqoPosition lies within 50 / N of the point the export writes for
 // that record: the vertex line of the first DAT vertex, in the export's corner order, that the
 // record holds, skinned in the current (bind) pose through the export's bone transform for N
@@ -107,8 +113,8 @@ class CMQO_CONVERT_PLATFORM : public CDDS_TEXTURE_SOURCE {
  public:
   // The open-file dialog; false when cancelled.
   virtual bool ChooseMcdFile(std::string& path) = 0;
-  // A whole file; false when it cannot be opened or read.
-  virtual bool ReadTextFile(const std::string& path, std::vector<char>& text) = 0;
+  // A whole file, up to MQO_MAX_FILE_SIZE; the reader's result (text empty unless READ).
+  virtual fileio::READ_RESULT ReadTextFile(const std::string& path, std::vector<char>& text) = 0;
   // "Error" and "Success" message boxes owned by the main window.
   virtual void ShowError(const std::string& text) = 0;
   virtual void ShowSuccess(const std::string& text) = 0;

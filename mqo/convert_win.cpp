@@ -42,12 +42,13 @@ bool CWIN_CONVERT_PLATFORM::ChooseMcdFile(std::string& path) {
   return true;
 }
 
-bool CWIN_CONVERT_PLATFORM::ReadTextFile(const std::string& path, std::vector<char>& text) {
+fileio::READ_RESULT CWIN_CONVERT_PLATFORM::ReadTextFile(const std::string& path,
+                                                        std::vector<char>& text) {
+  text.clear();
   std::vector<uint8_t> bytes;
-  if (fileio::ReadWholeFile(path, bytes, MQO_MAX_FILE_SIZE) != fileio::READ_RESULT::READ)
-    return false;
-  text.assign(bytes.begin(), bytes.end());
-  return true;
+  const fileio::READ_RESULT result = fileio::ReadWholeFile(path, bytes, MQO_MAX_FILE_SIZE);
+  if (result == fileio::READ_RESULT::READ) text.assign(bytes.begin(), bytes.end());
+  return result;
 }
 
 void CWIN_CONVERT_PLATFORM::ShowError(const std::string& text) {

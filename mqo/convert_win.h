@@ -18,7 +18,7 @@ class CWIN_CONVERT_PLATFORM : public CMQO_CONVERT_PLATFORM {
       : owner_(owner), programFolder_(programFolder), view_(view) {}
 
   bool ChooseMcdFile(std::string& path) override;
-  bool ReadTextFile(const std::string& path, std::vector<char>& text) override;
+  fileio::READ_RESULT ReadTextFile(const std::string& path, std::vector<char>& text) override;
   void ShowError(const std::string& text) override;
   void ShowSuccess(const std::string& text) override;
   bool BackUpDat(const std::string& backupPath, const std::vector<uint8_t>& datBytes,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/common.h"
+#include "mqo/backup.h"
 
 std::string WithoutTrailing(const std::string& text, const char* suffix) {
   const size_t n = std::strlen(suffix);
@@ -156,13 +157,11 @@ std::vector<std::string> SplitTextLines(const char* data, size_t size) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < size) {
-    const void* found = std::memchr(data + start, '\n', size - start);
-    const size_t end =
-        found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
-    size_t stop = end;
-    if (stop > start && data[stop - 1] == '\r') --stop;
-    lines.emplace_back(data + start, stop - start);
-    start = end + 1;
+    size_t end = start;
+    while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
+    lines.emplace_back(data + start, end - start);
+    // CR LF is one line end; a lone CR or LF is one too.
+    start = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
   }
   return lines;
 }
@@ -197,12 +196,13 @@ bool IsMqoMagnification(int32_t magnification) {
 
 MQO_VERTEX_LINE ReadMqoVertexLine(const std::string& line, float xyz[3]) {
   xyz[0] = xyz[1] = xyz[2] = 0.0f;
-  if (line.size() < 2) return MQO_VERTEX_NO_POINT;
-  const size_t b1 = line.find(' ', 2);
+  const size_t from = line.find_first_not_of(" \t");
+  if (from == std::string::npos) return MQO_VERTEX_NO_POINT;
+  const size_t b1 = line.find(' ', from);
   if (b1 == std::string::npos) return MQO_VERTEX_NO_POINT;
   const size_t b2 = line.find(' ', b1 + 1);
   if (b2 == std::string::npos) return MQO_VERTEX_NO_POINT;
-  if (!ParseMqoDecimal(line.substr(2, b1 - 2), xyz[0]) ||
+  if (!ParseMqoDecimal(line.substr(from, b1 - from), xyz[0]) ||
       !ParseMqoDecimal(line.substr(b1 + 1, b2 - b1 - 1), xyz[1]) ||
       !ParseMqoDecimal(line.substr(b2 + 1), xyz[2]))
     return MQO_VERTEX_BAD;
@@ -251,7 +251,10 @@ MQO_READ_RESULT ReadMcdHeader(const std::vector<std::string>& lines, CMCD_HEADER
   if (lines.size() < 11) return Fail(MQO_READ_WRONG_TYPE, lines.size(), "file ends early");
   int32_t romSet = 0;
   if (!ParseMqoInteger(lines[8], romSet)) return Fail(MQO_READ_BAD_NUMBER, 8, "not an integer");
-  header.romSet = static_cast<uint8_t>(romSet & 0xFF);
+  // Only a DAT that can be backed up is converted; the value is checked whole, never cut.
+  if (romSet < 0 || romSet > UINT8_MAX || !IsBackupRomSet(static_cast<uint8_t>(romSet)))
+    return Fail(MQO_READ_BAD_NUMBER, 8, "ROM set not 1, 2 or 100");
+  header.romSet = static_cast<uint8_t>(romSet);
   header.folder = lines[9];
   header.file = lines[10];
   return MQO_READ_RESULT();
@@ -295,6 +298,37 @@ MQO_READ_RESULT ReadMcdVertexRecords(const std::vector<std::string>& lines,
   return MQO_READ_RESULT();
 }
 
+enum MQO_MARK : uint8_t { MQO_MARK_NONE, MQO_MARK_VERTICES, MQO_MARK_FACES, MQO_MARK_END };
+
+// The chunk markers of the document, read after any leading blanks and tabs, blanks and tabs
+// allowed at the end: "vertex N {" and "face N {" (the blank before "{" may be left out, as
+// the export writes its face lists) open the lists, "}" closes them. Nothing else is a marker
+// ("vertexattr {", "BVertex N {", an object named "vertex N {" ...).
+MQO_MARK ReadMqoMark(const std::string& line) {
+  static const char* const BLANKS = " \t";
+  size_t at = line.find_first_not_of(BLANKS);
+  if (at == std::string::npos) return MQO_MARK_NONE;
+  const size_t end = line.find_last_not_of(BLANKS) + 1;
+  if (end - at == 1 && line[at] == '}') return MQO_MARK_END;
+  MQO_MARK mark = MQO_MARK_NONE;
+  if (line.compare(at, 6, "vertex") == 0) {
+    mark = MQO_MARK_VERTICES;
+    at += 6;
+  } else if (line.compare(at, 4, "face") == 0) {
+    mark = MQO_MARK_FACES;
+    at += 4;
+  } else {
+    return MQO_MARK_NONE;
+  }
+  if (at >= end || (line[at] != ' ' && line[at] != '\t')) return MQO_MARK_NONE;
+  at = line.find_first_not_of(BLANKS, at);
+  const size_t digits = at;
+  while (at < end && line[at] >= '0' && line[at] <= '9') ++at;
+  if (at == digits) return MQO_MARK_NONE;
+  at = line.find_first_not_of(BLANKS, at);
+  return at + 1 == end && line[at] == '{' ? mark : MQO_MARK_NONE;
+}
+
 MQO_READ_RESULT ReadMqoLines(const std::vector<std::string>& lines, int32_t translation,
                              std::vector<CMCD_VERTEX>& records, CMQO_DOCUMENT& document) {
   std::vector<CMQO_FACE_UV>& faces = document.faces;
@@ -302,17 +336,18 @@ MQO_READ_RESULT ReadMqoLines(const std::vector<std::string>& lines, int32_t tran
   enum { OUTSIDE, VERTICES, FACES } state = OUTSIDE;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
+    const MQO_MARK mark = ReadMqoMark(line);
     if (state == OUTSIDE) {
-      if (line.find("\tvertex ") != std::string::npos) {
+      if (mark == MQO_MARK_VERTICES) {
         state = VERTICES;
         document.objectVertexLines.push_back(0);
-      } else if (line.find("\tface ") != std::string::npos) {
+      } else if (mark == MQO_MARK_FACES) {
         state = FACES;
         document.objectFaceLines.push_back(0);
       }
       continue;
     }
-    if (line.find("\t}") != std::string::npos) {
+    if (mark == MQO_MARK_END) {
       state = OUTSIDE;
       continue;
     }

@@ -89,8 +89,8 @@ struct MQO_READ_RESULT {
 // numbers and over-large files) or "The file version is not recognized."; empty for OK.
 const char* MqoReadMessage(MQO_READ_STATUS status);
 
-// Lines of a text file with their line ends (LF, CR LF) removed. A last line without a line end
-// counts; an empty file has no lines.
+// Lines of a text file with their line ends (LF, CR LF or a lone CR) removed. A last line
+// without a line end counts; an empty file has no lines.
 std::vector<std::string> SplitTextLines(const char* data, size_t size);
 
 // The numbers of both files. A number is an optional "-" and decimal digits, with at least one
@@ -107,9 +107,9 @@ bool IsMqoMagnification(int32_t magnification);
 // DAT vertex numbers are unsigned 16-bit (bit 15: a two-bone vertex).
 static const int32_t MCD_MAX_DAT_VERTEX_NUMBER = 0xFFFF;
 
-// x, y and z of an MQO vertex line: from its third character, x up to the next blank, y up to
-// the blank after it, z to the end of the line. NO_POINT for a line without those two blanks
-// (passed over, not counted), BAD for a coordinate that is not a decimal.
+// x, y and z of an MQO vertex line: after its leading blanks and tabs, x up to the next blank, y
+// up to the blank after it, z to the end of the line. NO_POINT for a line without those two
+// blanks (passed over, not counted), BAD for a coordinate that is not a decimal.
 enum MQO_VERTEX_LINE : uint8_t { MQO_VERTEX_READ, MQO_VERTEX_NO_POINT, MQO_VERTEX_BAD };
 MQO_VERTEX_LINE ReadMqoVertexLine(const std::string& line, float xyz[3]);
 // The conversion's form of an MQO vertex: (-x, -(T + y), z), N times the model point.
@@ -119,7 +119,7 @@ struct CMCD_HEADER {
   float version = 0.0f;
   int32_t magnification = 0;  // N, positive
   int32_t translation = 0;    // T
-  uint8_t romSet = 0;         // low 8 bits of line 9
+  uint8_t romSet = 0;         // 1, 2 or 100
   std::string folder;
   std::string file;
 };
@@ -134,8 +134,8 @@ struct CMCD_FILE {
 
 // The conversion-data file in one pass; refused above MQO_MAX_FILE_SIZE (TOO_LARGE).
 // Lines 1 to 11, the header: wrong fixed lines (and a missing line) -> WRONG_TYPE, version x 10
-// above 22 -> BAD_VERSION, N, T or the ROM set not an integer, or N not 200, 500 or 1000 ->
-// BAD_NUMBER.
+// above 22 -> BAD_VERSION, N, T or the ROM set not an integer, N not 200, 500 or 1000, or the
+// ROM set not one a backup can name (1, 2 or 100; an empty slot's 0 too) -> BAD_NUMBER.
 // Line 12 must be "[Vertex]" (else WRONG_TYPE). Then up to "[END]" or the end: each "[Vertex]"
 // line starts a group of records, lines without ":" are passed over, and any other line appends
 // one record to the group with the numbers between its ":" and each following ",". A record
@@ -147,16 +147,18 @@ MQO_READ_RESULT ReadMcdFile(const char* data, size_t size, CMCD_FILE& file);
 struct CMQO_DOCUMENT {
   std::vector<CMQO_FACE_UV> faces;          // one per face line with "UV(", in document order
   uint32_t vertexLines = 0;                 // vertex lines read, over all objects
-  std::vector<uint32_t> objectVertexLines;  // vertex lines per "\tvertex " list
-  std::vector<uint32_t> objectFaceLines;    // face lines with "UV(" per "\tface " list
+  std::vector<uint32_t> objectVertexLines;  // vertex lines per vertex list
+  std::vector<uint32_t> objectFaceLines;    // face lines with "UV(" per face list
 };
 
-// The MQO document in one pass; refused above MQO_MAX_FILE_SIZE (TOO_LARGE). Vertex lines of
-// every "\tvertex " list (up to the next line containing "\t}") and UV parts of every
-// "\tface " list. Counted vertex line r gives record r (when there is one) mqoPosition =
-// (-x, -(T + y), z); vertex lines beyond the records are counted and dropped; lines without two
-// blanks after their third character (ReadMqoVertexLine's NO_POINT) are passed over and not
-// counted. Each face line with "UV(" appends one CMQO_FACE_UV; other face lines are passed over.
-// An unreadable coordinate or UV part -> BAD_NUMBER.
+// The MQO document in one pass; refused above MQO_MAX_FILE_SIZE (TOO_LARGE). A list opens at a
+// line "vertex N {" or "face N {" ("face N{" too) and closes at the next line "}"; any blanks
+// and tabs may stand before these and at their end, and before vertex lines. Vertex lines of
+// every vertex list and UV parts of every face list are read. Counted vertex line r gives
+// record r (when there is one) mqoPosition = (-x, -(T + y), z); vertex lines beyond the records
+// are counted and dropped; lines without two blanks after their leading blanks
+// (ReadMqoVertexLine's NO_POINT) are passed over and not counted. Each face line with "UV("
+// appends one CMQO_FACE_UV; other face lines are passed over. An unreadable coordinate or UV
+// part -> BAD_NUMBER.
 MQO_READ_RESULT ReadMqoFile(const char* data, size_t size, int32_t translation,
                             std::vector<CMCD_VERTEX>& records, CMQO_DOCUMENT& document);

@@ -24,6 +24,8 @@ class FakePlatform : public CMQO_CONVERT_PLATFORM {
   explicit FakePlatform(FakeHost& h) : host(h) {}
   FakeHost& host;
   std::map<std::string, std::string> texts;
+  // Reads of these paths fail so, whether the text is there or not.
+  std::map<std::string, fileio::READ_RESULT> readFailures;
   std::map<std::string, Bytes> dds;  // DXT3 blocks by path, with their size
   // When 0..255, every DDS asked for holds blocks of this byte, whatever its size.
   int ddsFill = -1;
@@ -45,11 +47,14 @@ class FakePlatform : public CMQO_CONVERT_PLATFORM {
     path = chosen;
     return true;
   }
-  bool ReadTextFile(const std::string& path, std::vector<char>& text) override {
+  fileio::READ_RESULT ReadTextFile(const std::string& path, std::vector<char>& text) override {
+    text.clear();
+    auto failed = readFailures.find(path);
+    if (failed != readFailures.end()) return failed->second;
     auto it = texts.find(path);
-    if (it == texts.end()) return false;
+    if (it == texts.end()) return fileio::READ_RESULT::MISSING;
     text.assign(it->second.begin(), it->second.end());
-    return true;
+    return fileio::READ_RESULT::READ;
   }
   void ShowError(const std::string& text) override { errors.push_back(text); }
   void ShowSuccess(const std::string& text) override { successes.push_back(text); }

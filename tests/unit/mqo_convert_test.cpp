@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/common.h"
+#include "fileio/whole_file.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
 #include "model/mesh_records.h"
@@ -116,6 +118,34 @@ std::vector<size_t> VertexLineIndices(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The UV part of face line `face` (counted over the document) replaced.
+std::string WithFaceUv(const std::string& mqo, size_t face, const std::string& uv) {
+  std::vector<std::string> lines = Lines(mqo);
+  size_t seen = 0;
+  for (std::string& l : lines)
+    if (l.find("UV(") != std::string::npos && seen++ == face)
+      l = l.substr(0, l.find("UV(") + 3) + uv + ")";
+  EXPECT_GT(seen, face);
+  return JoinLines(lines);
+}
+
+// The six numbers of the UV part of face line `face`.
+std::vector<std::string> FaceUv(const std::string& mqo, size_t face) {
+  size_t seen = 0;
+  for (const std::string& l : Lines(mqo)) {
+    const size_t at = l.find("UV(");
+    if (at == std::string::npos || seen++ != face) continue;
+    std::vector<std::string> numbers(1);
+    for (size_t i = at + 3; i < l.size() && l[i] != ')'; ++i)
+      if (l[i] == ' ')
+        numbers.emplace_back();
+      else
+        numbers.back() += l[i];
+    return numbers;
+  }
+  return {};
+}
+
 void ReadVertex(const std::string& line, float v[3]) {
   ASSERT_EQ(std::sscanf(line.c_str(), "\t\t%f %f %f", &v[0], &v[1], &v[2]), 3) << line;
 }
@@ -165,6 +195,16 @@ class MqoConvert : public ::testing::Test {
     lines[at[r]] = "\t\t" + FloatToString(v[0] + dx, 4) + " " + FloatToString(v[1] + dy, 4) + " " +
                    FloatToString(v[2] + dz, 4);
     mqo = JoinLines(lines);
+  }
+  void SetFaceUv(size_t face, const std::string& uv) { mqo = WithFaceUv(mqo, face, uv); }
+  // The DAT that converting these texts gives, the original DAT on "disk" before.
+  Bytes ConvertedDat(const std::string& mcdText, const std::string& mqoText) {
+    host.files[DatPath()] = original;
+    platform.errors.clear();
+    platform.SetDocuments(mcdText, mqoText);
+    EXPECT_TRUE(ConvertMqoToDat(model, platform))
+        << (platform.errors.empty() ? "" : platform.errors[0]);
+    return host.files[DatPath()];
   }
 
   FlakyHost host;
@@ -286,14 +326,9 @@ TEST_F(MqoConvert, ChangedUvsReplaceOnlyTheirCoordinates) {
   for (size_t i = 0; i < lines.size(); ++i)
     if (lines[i].find("UV(") != std::string::npos) faceLines.push_back(i);
   ASSERT_EQ(faceLines.size(), 5u);
-  auto setUv = [&](size_t face, const std::string& uv) {
-    std::string& l = lines[faceLines[face]];
-    l = l.substr(0, l.find("UV(") + 3) + uv + ")";
-  };
-  setUv(0, "0.50000 0.20000 0.30000 0.40000 0.50000 0.60000");  // u0 0.1 -> 0.5
-  setUv(3, "0.00000 0.00000 0.90000 0.80000 0.00000 0.00000");  // strip vertex 3
-  setUv(4, "0.05001 0.95000 0.45000 0.55000 0.65000 0.75000");  // within 0.00002
-  mqo = JoinLines(lines, "");
+  SetFaceUv(0, "0.50000 0.20000 0.30000 0.40000 0.50000 0.60000");  // u0 0.1 -> 0.5
+  SetFaceUv(3, "0.00000 0.00000 0.90000 0.80000 0.00000 0.00000");  // strip vertex 3
+  SetFaceUv(4, "0.05001 0.95000 0.45000 0.55000 0.65000 0.75000");  // within 0.00002
   ASSERT_TRUE(Convert());
   const Bytes& now = host.files[DatPath()];
   const std::vector<size_t> changed = ChangedBytes();
@@ -308,6 +343,81 @@ TEST_F(MqoConvert, ChangedUvsReplaceOnlyTheirCoordinates) {
   EXPECT_EQ(replaced, 3);
   // Only those three floats changed (strip vertices 0 to 2 came with face 2 unchanged).
   EXPECT_LE(changed.size(), 12u);
+}
+
+// The export's document as another editor saves it: every leading tab written as blanks
+// (Blender's MQO add-on writes 4 spaces, 8 before vertex and face lines), "face N {" with a
+// blank as Metasequoia writes it, lines ended by LF or by a lone CR, the conversion data with
+// the same line ends. Each converts to the very bytes of the export's own files (tabs, CR LF),
+// unedited, with moved vertices and with changed texture coordinates.
+TEST_F(MqoConvert, OtherEditorsBlanksAndLineEndsConvertAlike) {
+  const struct {
+    const char* name;
+    const char* indent;  // for each leading tab
+    const char* end;     // line end
+    bool faceBlank;      // "face N {" for "face N{"
+  } styles[] = {
+      {"4 spaces, LF", "    ", "\n", false},
+      {"4 spaces, CR", "    ", "\r", false},
+      {"4 spaces, CR LF", "    ", "\r\n", false},
+      {"tabs, LF", "\t", "\n", false},
+      {"tabs, CR", "\t", "\r", false},
+      {"face N {, CR LF", "\t", "\r\n", true},
+      {"blank and tab, LF", " \t", "\n", true},
+  };
+  // The export's text (LF in memory) in a style; the last line keeps its end or its lack of one.
+  auto restyle = [](const std::string& text, const char* indent, const char* end, bool faceBlank) {
+    const std::vector<std::string> lines = Lines(text);
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      std::string line = lines[i];
+      const size_t tabs = line.find_first_not_of('\t');
+      if (tabs != std::string::npos && tabs > 0) {
+        std::string blanks;
+        for (size_t t = 0; t < tabs; ++t) blanks += indent;
+        line = blanks + line.substr(tabs);
+      }
+      if (faceBlank && line.find("face ") != std::string::npos && line.back() == '{' &&
+          line[line.size() - 2] != ' ')
+        line.insert(line.size() - 1, " ");
+      out += line;
+      if (i + 1 < lines.size() || text.back() == '\n') out += end;
+    }
+    return out;
+  };
+  const std::string exported = mqo;
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } edits[] = {
+      {"unedited", [] {}},
+      {"moved vertices",
+       [&] {
+         MoveVertexLine(0, 12.5f, 0, 0);
+         MoveVertexLine(3, 0, -20, 7);
+         MoveVertexLine(VertexLineIndices(Lines(mqo)).size() - 1, 3, 4, -5);
+       }},
+      {"changed texture coordinates",
+       [&] {
+         SetFaceUv(0, "0.50000 0.20000 0.30000 0.40000 0.50000 0.60000");
+         SetFaceUv(2, "0.61000 0.62000 0.63000 0.64000 0.65000 0.66000");
+         SetFaceUv(3, "0.00000 0.00000 0.90000 0.80000 0.00000 0.00000");
+         SetFaceUv(4, "0.75000 0.95000 0.45000 0.55000 0.65000 0.25000");
+       }},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.name);
+    mqo = exported;
+    e.edit();
+    const Bytes reference = ConvertedDat(fileio::TextModeBytes(mcd), fileio::TextModeBytes(mqo));
+    EXPECT_EQ(reference == original, std::string(e.name) == "unedited");
+    for (const auto& style : styles) {
+      SCOPED_TRACE(style.name);
+      const std::string styled = restyle(mqo, style.indent, style.end, style.faceBlank);
+      ASSERT_EQ(styled.find('\t') == std::string::npos, std::string(style.indent) == "    ");
+      EXPECT_TRUE(ConvertedDat(restyle(mcd, "", style.end, false), styled) == reference);
+    }
+  }
 }
 
 TEST_F(MqoConvert, DdsImagesReplaceOnlyDxt3BlockData) {
@@ -365,10 +475,23 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
   size_t lastVertexOfFirst = 0;
   for (size_t i : vertexLines)
     if (i < vertexLists[1]) lastVertexOfFirst = i;
+  // The refusals of a document that does not fit: the first difference, and the DAT as it was.
+  auto differs = [](const std::string& what) {
+    return "The " + what + ".\r\nThe FFXI DAT file was not changed.";
+  };
+  const std::string wrongRecords = differs(
+      "MQO file does not match its conversion data: object 1 has 4 vertex lines where the "
+      "conversion data has 5 records");
+  const std::string extraLine = differs(
+      "MQO file does not match its conversion data: object 1 has 6 vertex lines where the "
+      "conversion data has 5 records");
+  const std::string lessRecords = differs(
+      "MQO file does not match its conversion data: object 1 has 5 vertex lines where the "
+      "conversion data has 4 records");
   const struct {
     const char* name;
     std::string mcd, mqo;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"wrong first line", replaceLine(mcdText, 0, "MQOConvertDat"), mqoText,
        "The file is the wrong type."},
@@ -381,19 +504,22 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
        "The file is the wrong type."},
       {"DAT not shown", replaceLine(mcdText, 10, "83"), mqoText,
        "Please select a model to be converted."},
-      {"ROM set 0", replaceLine(mcdText, 8, "0"), mqoText,
-       "Please select a model to be converted."},
-      {"vertex line removed", mcdText, dropLine(mqoText, vertexLines[2]),
-       CONVERT_MQO_MISMATCH_TEXT},
+      // An empty slot's export: no model can ever be converted from it, so it is a bad header.
+      {"ROM set 0", replaceLine(mcdText, 8, "0"), mqoText, "The file is the wrong type."},
+      {"vertex line removed", mcdText, dropLine(mqoText, vertexLines[2]), wrongRecords},
       {"vertex line added", mcdText,
        replaceLine(mqoText, vertexLines[1],
                    Lines(mqoText)[vertexLines[1]] + "\n" + Lines(mqoText)[vertexLines[1]]),
-       CONVERT_MQO_MISMATCH_TEXT},
-      {"record removed", dropLine(mcdText, 13), mqoText, CONVERT_MQO_MISMATCH_TEXT},
-      {"face removed", mcdText, dropLine(mqoText, firstFace), CONVERT_MQO_MISMATCH_TEXT},
+       extraLine},
+      {"record removed", dropLine(mcdText, 13), mqoText, lessRecords},
+      {"face removed", mcdText, dropLine(mqoText, firstFace),
+       differs("MQO file does not match the model: object 1 has 3 face lines where the model "
+               "part has 4 triangles")},
       {"unreadable coordinate", mcdText, replaceLine(mqoText, vertexLines[0], "\t\t1.0 abc 2.0"),
        "The file is the wrong type."},
-      {"truncated MQO", mcdText, mqoText.substr(0, mqoText.size() / 2), CONVERT_MQO_MISMATCH_TEXT},
+      {"truncated MQO", mcdText, mqoText.substr(0, mqoText.size() / 2),
+       differs("MQO file does not match its conversion data: it has 1 vertex list where the "
+               "conversion data has 2 objects")},
       {"no MQO", mcdText, std::string(), "The file Model/robe.mqo could not be found."},
       // Once read as magnification 7: the model scaled about 71 times.
       {"magnification 7", replaceLine(mcdText, 4, "7"), mqoText, "The file is the wrong type."},
@@ -409,13 +535,28 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
        "The file is the wrong type."},
       // As many vertex lines, faces and records as before, but not in the same objects.
       {"vertex line moved to the next object", mcdText,
-       moveLine(mqoText, lastVertexOfFirst, vertexLists[1] + 1), CONVERT_MQO_MISMATCH_TEXT},
+       moveLine(mqoText, lastVertexOfFirst, vertexLists[1] + 1), wrongRecords},
       {"face moved to the first object", mcdText,
-       moveLine(mqoText, faceLines.back(), faceLists[0] + 1), CONVERT_MQO_MISMATCH_TEXT},
+       moveLine(mqoText, faceLines.back(), faceLists[0] + 1),
+       differs("MQO file does not match the model: object 1 has 5 face lines where the model "
+               "part has 4 triangles")},
+      {"face of the last object removed", mcdText, dropLine(mqoText, faceLines.back()),
+       differs("MQO file does not match the model: object 2 has 0 face lines where the model "
+               "part has 1 triangle")},
       {"record moved to the next group", moveLine(mcdText, groupLines[1] - 1, groupLines[1] + 1),
-       mqoText, CONVERT_MQO_MISMATCH_TEXT},
+       mqoText, lessRecords},
       {"empty record group added", replaceLine(mcdText, groupLines[1], "[Vertex]\n[Vertex]"),
-       mqoText, CONVERT_MQO_MISMATCH_TEXT},
+       mqoText,
+       differs("MQO file does not match its conversion data: it has 2 vertex lists where the "
+               "conversion data has 3 objects")},
+      {"empty object added to both", replaceLine(mcdText, groupLines[1], "[Vertex]\n[Vertex]"),
+       replaceLine(mqoText, vertexLists[1], "\tvertex 0 {\n\t}\n" + Lines(mqoText)[vertexLists[1]]),
+       differs("conversion data does not match the model: it has 3 objects where the model part "
+               "has 2 meshes")},
+      {"face list added", mcdText,
+       replaceLine(mqoText, faceLists[1], "\tface 0{\n\t}\n" + Lines(mqoText)[faceLists[1]]),
+       differs("MQO file does not match the model: it has 3 face lists where the model part has "
+               "2 meshes")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -427,6 +568,40 @@ TEST_F(MqoConvert, RefusalsWriteNothing) {
     platform.texts[std::string(BASE) + ".mcd"] = c.mcd;
     EXPECT_FALSE(ConvertMqoToDat(model, platform));
     EXPECT_EQ(platform.errors, std::vector<std::string>{c.message});
+    EXPECT_EQ(platform.writes, 0);
+    EXPECT_TRUE(platform.backups.empty());
+    EXPECT_EQ(host.files[DatPath()], original);
+  }
+}
+
+// A conversion-data file or MQO document that cannot be read is told by the reader's cause,
+// the conversion-data file before anything is reloaded; only a missing file "could not be
+// found".
+TEST_F(MqoConvert, UnreadableFilesAreToldByTheirCause) {
+  const std::string mcdPath = std::string(BASE) + ".mcd", mqoPath = std::string(BASE) + ".mqo";
+  const struct {
+    std::string path;
+    fileio::READ_RESULT result;
+  } cases[] = {
+      {mcdPath, fileio::READ_RESULT::MISSING},   {mcdPath, fileio::READ_RESULT::CANNOT_OPEN},
+      {mcdPath, fileio::READ_RESULT::TOO_LARGE}, {mcdPath, fileio::READ_RESULT::OUT_OF_MEMORY},
+      {mqoPath, fileio::READ_RESULT::MISSING},   {mqoPath, fileio::READ_RESULT::CANNOT_OPEN},
+      {mqoPath, fileio::READ_RESULT::TOO_LARGE}, {mqoPath, fileio::READ_RESULT::OUT_OF_MEMORY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + std::to_string(int(c.result)));
+    platform.errors.clear();
+    platform.readFailures = {{c.path, c.result}};
+    host.FakeHost::reads.clear();
+    EXPECT_FALSE(Convert());
+    std::string expected = fileio::ReadFailureText(c.path, c.result);
+    if (c.result == fileio::READ_RESULT::MISSING)
+      expected = "The file " + c.path + " could not be found.";
+    if (c.result == fileio::READ_RESULT::TOO_LARGE)
+      expected = "The file " + c.path + " is too large to be read.";
+    EXPECT_EQ(platform.errors, std::vector<std::string>{expected});
+    // The slot is reloaded after the conversion-data file was read, before the document.
+    EXPECT_EQ(host.FakeHost::reads.empty(), c.path == mcdPath);
     EXPECT_EQ(platform.writes, 0);
     EXPECT_TRUE(platform.backups.empty());
     EXPECT_EQ(host.files[DatPath()], original);
@@ -493,18 +668,60 @@ TEST_F(MqoConvert, FailuresAroundTheWrite) {
   EXPECT_FALSE(Convert());
   EXPECT_EQ(platform.errors, std::vector<std::string>{"Error"});
 
-  // A DAT shown under a ROM set no backup name can hold (it reads as the "ROM\" tree) is not
-  // converted: its backup could never be restored.
+  // A DAT whose folder text no backup name can hold is not converted: its backup could never
+  // be restored. (A ROM set a backup cannot name is refused with the header.)
   platform.errors.clear();
   platform.writes = 0;
-  host.files[FakeHost::Path(7, "27", "82")] = original;
-  model.LoadSlot(0, Item("27", "82", 7), 1);
+  host.files[FakeHost::Path(1, "27a", "82")] = original;
+  model.LoadSlot(0, Item("27a", "82"), 1);
   Export();
-  EXPECT_NE(mcd.find("[datfile]\n7\n27\n82\n"), std::string::npos);
+  EXPECT_NE(mcd.find("[datfile]\n1\n27a\n82\n"), std::string::npos);
   EXPECT_FALSE(Convert());
   EXPECT_EQ(platform.errors, std::vector<std::string>{CONVERT_BACKUP_FAILED_TEXT});
   EXPECT_EQ(platform.writes, 0);
-  EXPECT_EQ(host.info.back(), "No backup name can be made for the DAT file 7/27/82.dat.");
+  EXPECT_EQ(host.info.back(), "No backup name can be made for the DAT file 1/27a/82.dat.");
+}
+
+// Only the ROM sets a backup can name are converted; any other number on the ROM-set line is
+// refused with the header, before the slot is reloaded, also one whose low 8 bits name the
+// shown DAT's ROM set 1 (257, -255, 513, 65537). The empty slot's 0 can never be converted.
+TEST_F(MqoConvert, RomSetsWithoutABackupNameAreRefusedWithTheHeader) {
+  const struct {
+    const char* line;
+    bool converts;
+  } cases[] = {{"0", false},   {"1", true},     {"2", true},    {"100", true},
+               {"3", false},   {"7", false},    {"255", false}, {"256", false},
+               {"257", false}, {"-255", false}, {"513", false}, {"65537", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const uint8_t romSet = c.converts ? uint8_t(std::stoi(c.line)) : 1;
+    host.files[FakeHost::Path(romSet, "27", "82")] = original;
+    ASSERT_FALSE(model.LoadSlot(0, Item("27", "82", romSet), 1));
+    Export();
+    std::vector<std::string> lines = Lines(mcd);
+    ASSERT_EQ(lines[8], std::to_string(romSet));
+    lines[8] = c.line;
+    mcd = JoinLines(lines, "\n");
+    platform.errors.clear();
+    platform.successes.clear();
+    platform.backups.clear();
+    platform.writes = 0;
+    host.FakeHost::reads.clear();
+    EXPECT_EQ(Convert(), c.converts);
+    if (c.converts) {
+      EXPECT_TRUE(platform.errors.empty());
+      EXPECT_EQ(platform.writes, 1);
+      ASSERT_EQ(platform.backups.size(), 1u);
+      EXPECT_EQ(platform.backups.begin()->first,
+                std::string("prog/Backup\\") + c.line + "@27@82.dat");
+    } else {
+      EXPECT_EQ(platform.errors, std::vector<std::string>{"The file is the wrong type."});
+      EXPECT_TRUE(host.FakeHost::reads.empty()) << "nothing reloaded";
+      EXPECT_EQ(platform.writes, 0);
+      EXPECT_TRUE(platform.backups.empty());
+      EXPECT_EQ(host.files[FakeHost::Path(1, "27", "82")], original);
+    }
+  }
 }
 
 // A DAT that no longer matches the slot is refused; every cut of a DAT is walked without
@@ -555,25 +772,16 @@ TEST(MqoConvertText, BasePath) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Vertices welded into one record
+// One mesh on one bone
 
-// A slot of one bone at the origin and one mesh: single vertices 0 and 1 `gap` apart (model
-// units), 2 and 3 far away; triangles (0 1 2) and (2 1 3), so record 0 holds DAT vertices 0
-// and 1 when the gap is below the weld tolerance.
-class WeldFixture {
+// A slot of one bone at the origin and one mesh, exported as a single part at magnification N.
+class OneMeshSlot {
  public:
-  WeldFixture(int32_t magnification, const float gap[3], float x0 = 0.1f, float y0 = 0.2f) {
+  OneMeshSlot(int32_t magnification, const MeshDesc& mesh) {
     if (magnification == 1000) host.checked.insert(IDM_MQO_LARGE);
     if (magnification == 200) host.checked.insert(IDM_MQO_SMALL);
-    MeshDesc m;
-    m.singles = {S(x0, y0, 0.3f, 0), S(x0 + gap[0], y0 + gap[1], 0.3f + gap[2], 0),
-                 S(0.5f, 0.6f, 0.7f, 0), S(-0.4f, 0.1f, 0.9f, 0)};
-    m.commands
-        .List({{{0, 1, 2}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
-               {{2, 1, 3}, {0.7f, 0.8f, 0.9f, 0.15f, 0.25f, 0.35f}}})
-        .End();
-    dat =
-        Join({SkeletonChunk({{0, {Q_ID[0], Q_ID[1], Q_ID[2], Q_ID[3]}, {0, 0, 0}}}), MeshChunk(m)});
+    dat = Join(
+        {SkeletonChunk({{0, {Q_ID[0], Q_ID[1], Q_ID[2], Q_ID[3]}, {0, 0, 0}}}), MeshChunk(mesh)});
     host.AddDat("27", "82", dat);
     model.Initialize(&host);
     model.LoadSlot(0, Item("27", "82"), 1);
@@ -596,6 +804,12 @@ class WeldFixture {
     return ConvertMqoToDat(model, platform);
   }
   Bytes Now() { return host.files[FakeHost::Path(1, "27", "82")]; }
+  // The bones in the bind pose with no motion, as the conversion puts them after the reload.
+  void BindPose() {
+    model.frameCount = 0;
+    model.tracksPerFrame = 0;
+    model.AdvanceFrame();
+  }
   // Stored position of single vertex k of the (one) mesh in the DAT on "disk".
   D3DXVECTOR3 Stored(int k) {
     const Bytes now = Now();
@@ -613,6 +827,25 @@ class WeldFixture {
   FakePlatform platform{host};
   Bytes dat;
   std::string mqo, mcd;
+};
+
+// Single vertices 0 and 1 `gap` apart (model units), 2 and 3 far away; triangles (0 1 2) and
+// (2 1 3), so record 0 holds DAT vertices 0 and 1 when the gap is below the weld tolerance.
+MeshDesc WeldMesh(const float gap[3], float x0, float y0) {
+  MeshDesc m;
+  m.singles = {S(x0, y0, 0.3f, 0), S(x0 + gap[0], y0 + gap[1], 0.3f + gap[2], 0),
+               S(0.5f, 0.6f, 0.7f, 0), S(-0.4f, 0.1f, 0.9f, 0)};
+  m.commands
+      .List({{{0, 1, 2}, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}},
+             {{2, 1, 3}, {0.7f, 0.8f, 0.9f, 0.15f, 0.25f, 0.35f}}})
+      .End();
+  return m;
+}
+
+class WeldFixture : public OneMeshSlot {
+ public:
+  WeldFixture(int32_t magnification, const float gap[3], float x0 = 0.1f, float y0 = 0.2f)
+      : OneMeshSlot(magnification, WeldMesh(gap, x0, y0)) {}
 };
 
 // At N = 1000 the weld tolerance (0.1 per axis) reaches past the 50 / N = 0.05 below which a
@@ -675,6 +908,137 @@ TEST(MqoConvertWeld, ZeroOffsetKeepsNegativeZero) {
   EXPECT_TRUE(std::signbit(got.x) && got.x == 0.0f);
   EXPECT_TRUE(std::signbit(got.y) && got.y == 0.0f);
   EXPECT_NEAR(got.z, 0.31f, 1e-6f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whether a vertex has moved: 50 / N MQO units
+
+// Directions of a move: along an axis and on a diagonal (the distance counts, not an axis).
+const float DIRECTIONS[][3] = {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {0.48f, -0.6f, 0.64f}};
+// Distances of a move in units of 50 / N.
+const double JUST_INSIDE = 0.99, JUST_OUTSIDE = 1.01;
+
+std::string MoveName(int32_t n, double factor, const float dir[3]) {
+  return "N " + std::to_string(n) + ", " + std::to_string(factor) + " x 50 / N towards " +
+         std::to_string(dir[0]) + " " + std::to_string(dir[1]) + " " + std::to_string(dir[2]);
+}
+
+// A record whose vertex line lies just inside 50 / N of the point the export wrote for it is
+// kept still; just outside, it is not. Records left alone stay still.
+TEST(MqoConvertStill, RecordKeptStillJustInside50OverN) {
+  const float apart[3] = {0.3f, 0.3f, 0.3f};
+  for (int32_t n : {200, 500, 1000}) {
+    WeldFixture f(n, apart);
+    f.BindPose();
+    CMCD_FILE mcd;
+    ASSERT_TRUE(ReadMcdFile(f.mcd.data(), f.mcd.size(), mcd).ok());
+    CMQO_DOCUMENT document;
+    ASSERT_TRUE(
+        ReadMqoFile(f.mqo.data(), f.mqo.size(), mcd.header.translation, mcd.records, document)
+            .ok());
+    ASSERT_EQ(mcd.records.size(), 4u);  // nothing welded
+    for (double factor : {JUST_INSIDE, JUST_OUTSIDE})
+      for (const float* dir : DIRECTIONS) {
+        SCOPED_TRACE(MoveName(n, factor, dir));
+        std::vector<CMCD_VERTEX> records = mcd.records;
+        const double d = factor * 50.0 / n;
+        records[0].mqoPosition +=
+            D3DXVECTOR3(float(d * dir[0]), float(d * dir[1]), float(d * dir[2]));
+        const uint8_t still = factor < 1.0 ? 1 : 0;
+        EXPECT_EQ(FindRecordsAtExportedPoints(f.model, f.model.slots[0], n, mcd.header.translation,
+                                              records),
+                  (std::vector<uint8_t>{still, 1, 1, 1}));
+      }
+  }
+}
+
+// A DAT vertex just inside 50 / N of N times its bind-pose position takes no offset; just
+// outside, it takes the move divided by N (its bone is the identity).
+TEST(MqoConvertStill, VertexMovesJustOutside50OverN) {
+  const float apart[3] = {0.3f, 0.3f, 0.3f};
+  const D3DXVECTOR3 bindPose(0.1f, 0.2f, 0.3f);  // single vertex 0 of the weld mesh
+  for (int32_t n : {200, 500, 1000}) {
+    WeldFixture f(n, apart);
+    f.BindPose();
+    for (double factor : {JUST_INSIDE, JUST_OUTSIDE})
+      for (const float* dir : DIRECTIONS) {
+        SCOPED_TRACE(MoveName(n, factor, dir));
+        const double d = factor * 50.0 / n;
+        const D3DXVECTOR3 move(float(d * dir[0]), float(d * dir[1]), float(d * dir[2]));
+        std::vector<CMCD_VERTEX> records(1);
+        records[0].datVertices = {0};
+        records[0].mqoPosition = bindPose * float(n) + move;
+        CVERTEX_OFFSETS offsets;
+        const uint32_t moved =
+            ComputeVertexDeltas(f.model, f.model.slots[0], n, records, {}, offsets);
+        ASSERT_EQ(offsets.single.size(), 4u);
+        if (factor < 1.0) {
+          EXPECT_EQ(moved, 0u);
+          EXPECT_EQ(offsets.single[0], D3DXVECTOR4(0, 0, 0, 1));
+        } else {
+          EXPECT_EQ(moved, 1u);
+          EXPECT_NEAR(offsets.single[0].x, move.x / float(n), 1e-7);
+          EXPECT_NEAR(offsets.single[0].y, move.y / float(n), 1e-7);
+          EXPECT_NEAR(offsets.single[0].z, move.z / float(n), 1e-7);
+        }
+        for (int k = 1; k < 4; ++k) EXPECT_EQ(offsets.single[k], D3DXVECTOR4(0, 0, 0, 1)) << k;
+      }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texture coordinates of a strip
+
+// Its first triangle brings in strip vertices 0 to 2, each later triangle j one vertex, j + 2:
+// its third corner when j is even, its second when j is odd. A changed coordinate of a face
+// reaches the strip vertex its corner brings in and nothing else; one of a corner that an
+// earlier triangle brought in changes nothing.
+TEST(MqoConvertStrip, UvEditReachesTheVertexItsTriangleBringsIn) {
+  const float uv[5][2] = {
+      {0.11f, 0.12f}, {0.21f, 0.22f}, {0.31f, 0.32f}, {0.41f, 0.42f}, {0.51f, 0.52f}};
+  MeshDesc m;
+  m.singles = {S(0.1f, 0.1f, 0.1f, 0), S(0.2f, -0.1f, 0.1f, 0), S(0.3f, 0.2f, 0.0f, 0),
+               S(0.4f, -0.2f, 0.1f, 0), S(0.5f, 0.3f, 0.2f, 0)};
+  std::vector<Commands::StripVertex> strip;
+  for (uint16_t v = 0; v < 5; ++v) strip.push_back({v, uv[v][0], uv[v][1]});
+  m.commands.Strip(strip, 3).End();
+  OneMeshSlot f(500, m);
+  // clang-format off
+  const struct {
+    size_t face;
+    size_t number;  // of the six in "UV(": u, v of corner A, then B, then C
+    int vertex;     // the strip vertex it reaches, -1 for none
+  } cases[] = {
+      // Triangle 0 (strip vertices 0 1 2): every corner.
+      {0, 0, 0}, {0, 1, 0}, {0, 2, 1}, {0, 3, 1}, {0, 4, 2}, {0, 5, 2},
+      // Triangle 1, odd (1 3 2): its second corner brings in vertex 3.
+      {1, 2, 3}, {1, 3, 3}, {1, 0, -1}, {1, 1, -1}, {1, 4, -1}, {1, 5, -1},
+      // Triangle 2, even (2 3 4): its third corner brings in vertex 4.
+      {2, 4, 4}, {2, 5, 4}, {2, 0, -1}, {2, 1, -1}, {2, 2, -1}, {2, 3, -1},
+  };
+  // clang-format on
+  for (const auto& c : cases) {
+    SCOPED_TRACE("face " + std::to_string(c.face) + " number " + std::to_string(c.number));
+    std::vector<std::string> numbers = FaceUv(f.mqo, c.face);
+    ASSERT_EQ(numbers.size(), 6u);
+    numbers[c.number] = "0.87500";
+    std::string edited;
+    for (size_t k = 0; k < 6; ++k) edited += (k > 0 ? " " : "") + numbers[k];
+    f.host.files[FakeHost::Path(1, "27", "82")] = f.dat;
+    f.platform.SetDocuments(f.mcd, WithFaceUv(f.mqo, c.face, edited));
+    ASSERT_TRUE(ConvertMqoToDat(f.model, f.platform))
+        << (f.platform.errors.empty() ? "" : f.platform.errors[0]);
+    const Bytes now = f.Now();
+    ASSERT_EQ(now.size(), f.dat.size());
+    size_t changed = 0, replaced = 0;
+    for (size_t i = 0; i < now.size(); ++i) changed += now[i] != f.dat[i] ? 1 : 0;
+    if (c.vertex >= 0)
+      for (size_t i = 0; i + 4 <= now.size(); ++i)
+        if (ReadF32LE(&f.dat[i]) == uv[c.vertex][c.number % 2] && ReadF32LE(&now[i]) == 0.875f)
+          ++replaced;
+    EXPECT_EQ(replaced, c.vertex >= 0 ? 1u : 0u);
+    EXPECT_LE(changed, c.vertex >= 0 ? 4u : 0u);
+  }
 }
 
 }  // namespace

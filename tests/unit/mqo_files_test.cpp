@@ -56,10 +56,26 @@ TEST(MqoFileTexts, LineBuilders) {
   EXPECT_EQ(McdRecordLine(41, {}), "41:END\n");
 }
 
-TEST(MqoFileReaders, SplitsLinesOfEitherEnding) {
-  EXPECT_EQ(Lines(""), std::vector<std::string>{});
-  EXPECT_EQ(Lines("a\r\n\nb\rc\nlast"), (std::vector<std::string>{"a", "", "b\rc", "last"}));
-  EXPECT_EQ(Lines("x\n"), std::vector<std::string>{"x"});
+// LF, CR LF and a lone CR each end a line, in any mix.
+TEST(MqoFileReaders, SplitsLinesOfEveryEnding) {
+  const struct {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"x\n", {"x"}},
+      {"x\r", {"x"}},
+      {"x\r\n", {"x"}},
+      {"last", {"last"}},
+      {"a\r\n\nb\rc\nlast", {"a", "", "b", "c", "last"}},
+      {"a\rb\rc", {"a", "b", "c"}},
+      {"\r\r", {"", ""}},
+      {"\n\n", {"", ""}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\r\r\nb", {"a", "", "b"}},  // CR, then CR LF
+      {"a\n\rb", {"a", "", "b"}},    // LF, then CR: two ends
+  };
+  for (const auto& c : cases) EXPECT_EQ(Lines(c.text), c.lines) << testing::PrintToString(c.text);
 }
 
 TEST(MqoFileReaders, ReadsConversionData) {
@@ -131,6 +147,19 @@ TEST(MqoFileReaders, RefusesBrokenConversionData) {
       {6, "1e3", MQO_READ_BAD_NUMBER},
       {7, "[dat]", MQO_READ_WRONG_TYPE},
       {8, "one", MQO_READ_BAD_NUMBER},
+      // ROM sets no backup can name, also those whose low 8 bits are 1; an empty slot's 0.
+      {8, "0", MQO_READ_BAD_NUMBER},
+      {8, "3", MQO_READ_BAD_NUMBER},
+      {8, "7", MQO_READ_BAD_NUMBER},
+      {8, "99", MQO_READ_BAD_NUMBER},
+      {8, "101", MQO_READ_BAD_NUMBER},
+      {8, "255", MQO_READ_BAD_NUMBER},
+      {8, "257", MQO_READ_BAD_NUMBER},
+      {8, "-255", MQO_READ_BAD_NUMBER},
+      {8, "513", MQO_READ_BAD_NUMBER},
+      {8, "65537", MQO_READ_BAD_NUMBER},
+      {8, "356", MQO_READ_BAD_NUMBER},  // 100 in its low 8 bits
+      {8, "-1", MQO_READ_BAD_NUMBER},
       {11, "[END]", MQO_READ_WRONG_TYPE},
       {12, "0:5,,END", MQO_READ_BAD_NUMBER},
       {12, "0:-5,END", MQO_READ_BAD_NUMBER},
@@ -162,21 +191,25 @@ TEST(MqoFileReaders, RefusesBrokenConversionData) {
     // The conversion shows a header fault before it reloads the slot, a record fault after.
     EXPECT_EQ(mcd.headerRead, c.line >= 11) << c.line << " " << c.text;
   }
-  // Versions up to 2.2 pass, as does an integer version; so do the three magnifications.
-  for (const char* v : {"2.2", "1.0", "2"}) {
+  // Versions up to 2.2 pass, as does an integer version; so do the three magnifications and the
+  // three ROM sets a backup can name.
+  const struct {
+    int line;
+    const char* text;
+  } accepted[] = {{2, "2.2"},  {2, "1.0"}, {2, "2"}, {4, "200"}, {4, "500"},
+                  {4, "1000"}, {8, "1"},   {8, "2"}, {8, "100"}};
+  for (const auto& a : accepted) {
     std::vector<std::string> lines = Lines(GOOD_MCD);
-    lines[2] = v;
+    lines[a.line] = a.text;
     const std::string text = JoinLines(lines);
     CMCD_FILE mcd;
-    EXPECT_TRUE(ReadMcdFile(text.data(), text.size(), mcd).ok()) << v;
-  }
-  for (int32_t n : {200, 500, 1000}) {
-    std::vector<std::string> lines = Lines(GOOD_MCD);
-    lines[4] = std::to_string(n);
-    const std::string text = JoinLines(lines);
-    CMCD_FILE mcd;
-    EXPECT_TRUE(ReadMcdFile(text.data(), text.size(), mcd).ok()) << n;
-    EXPECT_EQ(mcd.header.magnification, n);
+    EXPECT_TRUE(ReadMcdFile(text.data(), text.size(), mcd).ok()) << a.text;
+    if (a.line == 4) {
+      EXPECT_EQ(mcd.header.magnification, std::stoi(a.text));
+    }
+    if (a.line == 8) {
+      EXPECT_EQ(mcd.header.romSet, std::stoi(a.text));
+    }
   }
   // Truncated files (the header ends early or line 12 is missing) and the message texts.
   const std::string text = GOOD_MCD;
@@ -191,29 +224,65 @@ TEST(MqoFileReaders, RefusesBrokenConversionData) {
   EXPECT_STREQ(MqoReadMessage(MQO_READ_BAD_VERSION), "The file version is not recognized.");
 }
 
+// The same document with the export's tabs and CR LF, or with the blanks and line ends of
+// other editors, reads alike.
 TEST(MqoFileReaders, ReadsVerticesAcrossObjectsAndUvs) {
-  const std::string doc =
-      "Metasequoia Document\r\nMaterial 1 {\r\n}\r\nObject \"a\" {\r\n\tvertex 2 {\r\n"
-      "\t\t-500.0000 -1750.0000 100.0000\r\n\t\tbroken\r\n\t\t1 2 3\r\n\t}\r\n"
-      "\tface 1{\r\n\t\t3 V(0 1 0) M(0) UV(0.50000 0.25000 0.12500 1.00000 0.00000 0.75000)\r\n"
-      "\t\t2 V(0 1)\r\n\t}\r\n}\r\nObject \"b\" {\r\n\tvertex 2 {\r\n\t\t4.5 5 -6.25\r\n"
-      "\t\t7 8 9\r\n\t}\r\n\tface 0{\r\n\t}\r\n}\r\nEOF";
+  const std::vector<std::string> lines = {
+      "Metasequoia Document",
+      "Material 1 {",
+      "}",
+      "Object \"a\" {",
+      "\tvertex 2 {",
+      "\t\t-500.0000 -1750.0000 100.0000",
+      "\t\tbroken",
+      "\t\t1 2 3",
+      "\t}",
+      "\tface 1{",
+      "\t\t3 V(0 1 0) M(0) UV(0.50000 0.25000 0.12500 1.00000 0.00000 0.75000)",
+      "\t\t2 V(0 1)",
+      "\t}",
+      "}",
+      "Object \"b\" {",
+      "\tvertex 2 {",
+      "\t\t4.5 5 -6.25",
+      "\t\t7 8 9",
+      "\t}",
+      "\tface 0{",
+      "\t}",
+      "}",
+      "EOF"};
+  const struct {
+    const char* indent;  // for each leading tab
+    const char* end;
+  } styles[] = {{"\t", "\r\n"}, {"    ", "\n"}, {"    ", "\r"}, {"  ", "\r\n"}, {" \t", "\n"}};
+  for (const auto& style : styles) {
+    SCOPED_TRACE(testing::PrintToString(std::string(style.indent) + "|" + style.end));
+    std::string doc;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const size_t tabs = lines[i].find_first_not_of('\t');
+      for (size_t t = 0; t < tabs; ++t) doc += style.indent;
+      doc += lines[i].substr(tabs) + (i + 1 < lines.size() ? style.end : "");
+    }
+    std::vector<CMCD_VERTEX> records(3);
+    CMQO_DOCUMENT document;
+    const MQO_READ_RESULT r = ReadMqoFile(doc.data(), doc.size(), 500, records, document);
+    ASSERT_TRUE(r.ok()) << r.detail;
+    EXPECT_EQ(document.vertexLines, 4u);  // the fourth vertex line has no record and is dropped
+    EXPECT_EQ(document.objectVertexLines, (std::vector<uint32_t>{2, 2}));
+    EXPECT_EQ(document.objectFaceLines, (std::vector<uint32_t>{1, 0}));
+    const float expected[3][3] = {{500, 1250, 100}, {-1, -502, 3}, {-4.5f, -505, -6.25f}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_FLOAT_EQ(records[i].mqoPosition.x, expected[i][0]) << i;
+      EXPECT_FLOAT_EQ(records[i].mqoPosition.y, expected[i][1]) << i;
+      EXPECT_FLOAT_EQ(records[i].mqoPosition.z, expected[i][2]) << i;
+    }
+    ASSERT_EQ(document.faces.size(), 1u);
+    const float uv[6] = {0.5f, 0.25f, 0.125f, 1.0f, 0.0f, 0.75f};
+    for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(document.faces[0].uv[k], uv[k]);
+  }
+
   std::vector<CMCD_VERTEX> records(3);
   CMQO_DOCUMENT document;
-  const MQO_READ_RESULT r = ReadMqoFile(doc.data(), doc.size(), 500, records, document);
-  ASSERT_TRUE(r.ok()) << r.detail;
-  EXPECT_EQ(document.vertexLines, 4u);  // the fourth vertex line has no record and is dropped
-  EXPECT_EQ(document.objectVertexLines, (std::vector<uint32_t>{2, 2}));
-  EXPECT_EQ(document.objectFaceLines, (std::vector<uint32_t>{1, 0}));
-  const float expected[3][3] = {{500, 1250, 100}, {-1, -502, 3}, {-4.5f, -505, -6.25f}};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_FLOAT_EQ(records[i].mqoPosition.x, expected[i][0]) << i;
-    EXPECT_FLOAT_EQ(records[i].mqoPosition.y, expected[i][1]) << i;
-    EXPECT_FLOAT_EQ(records[i].mqoPosition.z, expected[i][2]) << i;
-  }
-  ASSERT_EQ(document.faces.size(), 1u);
-  const float uv[6] = {0.5f, 0.25f, 0.125f, 1.0f, 0.0f, 0.75f};
-  for (int k = 0; k < 6; ++k) EXPECT_FLOAT_EQ(document.faces[0].uv[k], uv[k]);
 
   for (const char* bad : {"\tvertex 1 {\n\t\t1 x 3\n\t}\n", "\tvertex 1 {\n\t\t1 2 \n\t}\n",
                           "\tvertex 1 {\n\t\t- 2 3\n\t}\n", "\tvertex 1 {\n\t\t1 . 3\n\t}\n",
@@ -245,6 +314,10 @@ TEST(MqoFileReaders, CountsLinesPerObject) {
       {"blanks before the third character only", "  12", "\tUV", 2, 1},
       {"empty line", "", "", 2, 1},
       {"one character", "\t", "", 2, 1},
+      {"four spaces", "    7 8 9", "    3 V(0 1 2) M(0) UV(0 0 0 0 0 0)", 3, 2},
+      {"blanks and tabs", " \t 7 8 9", "\t  3 V(0 1 2) M(0) UV(0 0 0 0 0 0)", 3, 2},
+      {"no indent", "7 8 9", "3 V(0 1 2) M(0) UV(0 0 0 0 0 0)", 3, 2},
+      {"blanks only", "   ", "  \t ", 2, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -261,6 +334,92 @@ TEST(MqoFileReaders, CountsLinesPerObject) {
     EXPECT_EQ(document.objectFaceLines, (std::vector<uint32_t>{c.faces, 0}));
     EXPECT_EQ(document.vertexLines, c.vertices + 1);
     EXPECT_EQ(document.faces.size(), size_t(c.faces));
+  }
+}
+
+// What opens a vertex or a face list: "vertex N {" or "face N {" ("face N{" too), with any
+// blanks or tabs before, between and after; nothing that merely holds those words.
+TEST(MqoFileReaders, ListOpeners) {
+  enum OPENS { NOTHING, VERTICES, FACES };
+  const struct {
+    const char* line;
+    OPENS opens;
+  } cases[] = {
+      {"\tvertex 1 {", VERTICES},
+      {"vertex 1 {", VERTICES},
+      {"    vertex 1 {", VERTICES},
+      {"\t\tvertex 1 {", VERTICES},
+      {" \t vertex 12 {", VERTICES},
+      {"\tvertex 1{", VERTICES},
+      {"\tvertex  1  {", VERTICES},
+      {"\tvertex\t1\t{", VERTICES},
+      {"\tvertex 1 { \t", VERTICES},
+      {"\tface 1{", FACES},
+      {"\tface 1 {", FACES},
+      {"    face 1 {", FACES},
+      {"face 1{  ", FACES},
+      {"\tvertexattr {", NOTHING},
+      {"\tBVertex 1 {", NOTHING},
+      {"\tVertex 1 {", NOTHING},
+      {"\tvertices 1 {", NOTHING},
+      {"\tvertex_count 1 {", NOTHING},
+      {"Object \"vertex 1 {\" {", NOTHING},
+      {"Object \"my vertex 1 {", NOTHING},
+      {"Object \"\tvertex \" {", NOTHING},
+      {"\t#vertex 1 {", NOTHING},
+      {"\tvertex {", NOTHING},
+      {"\tvertex 1", NOTHING},
+      {"\tvertex 1 {x", NOTHING},
+      {"\tvertex 1 { }", NOTHING},
+      {"\tvertex 1 {{", NOTHING},
+      {"\tvertex x {", NOTHING},
+      {"\tvertex -1 {", NOTHING},
+      {"\tvertex 1.5 {", NOTHING},
+      {"\tvertex1 {", NOTHING},
+      {"\tfaces 1 {", NOTHING},
+      {"\tsurface 1 {", NOTHING},
+      {"\tface {", NOTHING},
+      {"\tfacet 59.5", NOTHING},
+      {"\tBFace 1 {", NOTHING},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    const std::string doc = std::string("Object \"a\" {\n") + c.line + "\n\t\t1 2 3\n\t}\n}\nEOF";
+    std::vector<CMCD_VERTEX> records;
+    CMQO_DOCUMENT document;
+    const MQO_READ_RESULT r = ReadMqoFile(doc.data(), doc.size(), 0, records, document);
+    ASSERT_TRUE(r.ok()) << r.detail;
+    EXPECT_EQ(document.objectVertexLines,
+              c.opens == VERTICES ? std::vector<uint32_t>{1} : std::vector<uint32_t>{});
+    EXPECT_EQ(document.objectFaceLines,
+              c.opens == FACES ? std::vector<uint32_t>{0} : std::vector<uint32_t>{});
+  }
+}
+
+// What closes a list: a line "}" with any blanks or tabs around it. A line that holds a "}"
+// among other characters is a line of the list.
+TEST(MqoFileReaders, ListEnds) {
+  const struct {
+    const char* line;
+    bool ends;
+  } cases[] = {
+      {"}", true},       {"\t}", true},    {"    }", true},     {"\t\t}", true}, {" \t }", true},
+      {"\t}  ", true},   {"\t}\t", true},  {"\t}x", false},     {"\t}}", false}, {"\t{}", false},
+      {"\t} }", false},  {"\t},", false},  {"\t\t3 }", false},  {"x}", false},   {"\t]", false},
+      {"\t}\t}", false}, {"\t} x", false}, {"\t\t}EOF", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.line));
+    const std::string doc = std::string("Object \"a\" {\n\tvertex 2 {\n\t\t1 2 3\n") + c.line +
+                            "\n\t\t4 5 6\n\t}\n\tface 2{\n\t\t3 V(0 1 0) M(0) UV(0 0 0 0 0 0)\n" +
+                            c.line + "\n\t\t3 V(1 0 1) M(0) UV(1 1 1 1 1 1)\n\t}\n}\nEOF";
+    std::vector<CMCD_VERTEX> records;
+    CMQO_DOCUMENT document;
+    const MQO_READ_RESULT r = ReadMqoFile(doc.data(), doc.size(), 0, records, document);
+    ASSERT_TRUE(r.ok()) << r.detail;
+    const uint32_t lines = c.ends ? 1 : 2;
+    EXPECT_EQ(document.objectVertexLines, std::vector<uint32_t>{lines});
+    EXPECT_EQ(document.objectFaceLines, std::vector<uint32_t>{lines});
   }
 }
 

@@ -277,6 +277,74 @@ TEST_F(ConvertFiles, FolderInPlaceOfTheBackupStopsTheConversion) {
             fileio::WriteFailureText(BackupPath(), fileio::WRITE_RESULT::NOT_A_FILE));
 }
 
+// A new file of `size` bytes that takes no room on the disk.
+bool MakeSparseFile(const std::string& path, int64_t size) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  const bool made = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  CloseHandle(file);
+  return made;
+}
+
+// A conversion-data file or MQO document that cannot be read is told by its cause: only a
+// missing file "could not be found"; one held open by another program, a folder in its place
+// and one of 257 MiB each get the reader's own text. The DAT stays, no backup is made.
+TEST_F(ConvertFiles, UnreadableFilesAreToldByTheirCause) {
+  enum HOW { GONE, HELD, FOLDER, BIG };
+  for (const char* extension : {".mcd", ".mqo"})
+    for (HOW how : {GONE, HELD, FOLDER, BIG}) {
+      const std::string path = base + extension;
+      SCOPED_TRACE(path + " case " + std::to_string(int(how)));
+      const std::vector<uint8_t> saved = Read(path);
+      ASSERT_FALSE(saved.empty());
+      ASSERT_TRUE(DeleteFileA(path.c_str()));
+      std::unique_ptr<CHELD_FILE> held;
+      if (how == HELD) {
+        ASSERT_EQ(ReplaceFileBytes(path, saved), DAT_WRITE_OK);
+        held.reset(new CHELD_FILE(path));
+        ASSERT_TRUE(held->Held());
+      }
+      if (how == FOLDER) ASSERT_TRUE(CreateDirectoryA(path.c_str(), nullptr));
+      if (how == BIG) ASSERT_TRUE(MakeSparseFile(path, int64_t(257) << 20));
+
+      QuietPlatform platform(nullptr, program, nullptr);
+      std::vector<char> text(1, 'x');
+      const fileio::READ_RESULT result = platform.ReadTextFile(path, text);
+      EXPECT_TRUE(text.empty());
+      std::string expected;
+      if (how == GONE) {
+        EXPECT_EQ(result, fileio::READ_RESULT::MISSING);
+        expected = "The file " + path + " could not be found.";
+      } else if (how == BIG) {
+        EXPECT_EQ(result, fileio::READ_RESULT::TOO_LARGE);
+        expected = "The file " + path + " is too large to be read.";
+      } else {
+        EXPECT_NE(result, fileio::READ_RESULT::READ);
+        EXPECT_NE(result, fileio::READ_RESULT::MISSING);
+        expected = fileio::ReadFailureText(path, result);
+      }
+      EXPECT_FALSE(RunMqoConversion(model, base + ".mcd", platform));
+      EXPECT_EQ(platform.errors, std::vector<std::string>{expected});
+      EXPECT_TRUE(platform.successes.empty());
+
+      held.reset();
+      if (how == FOLDER)
+        ASSERT_TRUE(RemoveDirectoryA(path.c_str()));
+      else if (how != GONE)
+        ASSERT_TRUE(DeleteFileA(path.c_str()));
+      ASSERT_EQ(ReplaceFileBytes(path, saved), DAT_WRITE_OK);
+      EXPECT_TRUE(Read(datPath) == original);
+      EXPECT_FALSE(Exists(program + "Backup"));
+    }
+  // Put back, the same files convert.
+  QuietPlatform platform(nullptr, program, nullptr);
+  EXPECT_TRUE(RunMqoConversion(model, base + ".mcd", platform))
+      << (platform.errors.empty() ? "" : platform.errors[0]);
+}
+
 // Another program opens the DAT without sharing once the backup is made: the DAT is not
 // replaced, the backup stays, the failure is told.
 class HoldingPlatform : public QuietPlatform {
