@@ -1,5 +1,8 @@
 #include "panel/list_files.h"
 
+#include <new>
+#include <utility>
+
 #include "panel/panel_layout.h"
 
 namespace {
@@ -119,8 +122,9 @@ CLIST_SOURCE ResolveListName(const std::string& name, const std::string& program
   return src;
 }
 
-void ParseListText(const std::string& text, uint8_t romSet, const std::string* sectionHeader,
-                   std::vector<CDAT_ITEM>& rows) {
+bool ParseListText(const std::string& text, uint8_t romSet, const std::string* sectionHeader,
+                   size_t maxRows, std::vector<CDAT_ITEM>& rows) {
+  size_t added = 0;
   // Text mode: Ctrl-Z ends the stream.
   size_t end = text.find('\x1A');
   if (end == std::string::npos) end = text.size();
@@ -141,12 +145,29 @@ void ParseListText(const std::string& text, uint8_t romSet, const std::string* s
     }
     if (!line.empty() && line[0] == ';') continue;
     if (!line.empty() && line[0] == '[') {
-      if (sectionHeader != nullptr) return;
+      if (sectionHeader != nullptr) return false;
       continue;
     }
     CDAT_ITEM item;
-    if (item.ParseListLine(line, romSet)) rows.push_back(item);
+    if (!item.ParseListLine(line, romSet)) continue;
+    if (added == maxRows) return true;
+    rows.push_back(std::move(item));
+    ++added;
   }
+  return false;
+}
+
+std::string ListCutText(const std::string& path, size_t before) {
+  const std::string limit = std::to_string(LIST_ROW_LIMIT);
+  if (before == 0)
+    return "The list file " + path + " has more than " + limit + " rows: only the first " + limit +
+           " are shown.";
+  const std::string past =
+      "The list file " + path + " would take the list past " + limit + " rows: ";
+  if (before >= LIST_ROW_LIMIT) return past + "none of its rows are shown.";
+  const size_t shown = LIST_ROW_LIMIT - before;
+  return past + "only its first " + std::to_string(shown) + (shown == 1 ? " is" : " are") +
+         " shown.";
 }
 
 bool LoadList(const std::string& name, const std::string& programFolder,
@@ -163,14 +184,28 @@ bool LoadList(const std::string& name, const std::string& programFolder,
     }
     return true;
   }
-  std::string bytes;
-  const fileio::READ_RESULT result = read ? read(src.path, bytes) : fileio::READ_RESULT::MISSING;
+  const size_t before = rows.size();
+  fileio::READ_RESULT result = fileio::READ_RESULT::MISSING;
+  bool cut = false;
+  try {
+    std::string bytes;
+    if (read) result = read(src.path, bytes);
+    if (result == fileio::READ_RESULT::READ) {
+      const size_t room = before < LIST_ROW_LIMIT ? LIST_ROW_LIMIT - before : 0;
+      cut = ParseListText(bytes, src.romSet,
+                          src.romSet == CDAT_ITEM::ROM_SET_ORIGINAL ? &src.sectionHeader : nullptr,
+                          room, rows);
+    }
+  } catch (const std::bad_alloc&) {
+    // The list goes, the lists before it stay; erasing from the end allocates nothing.
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(before), rows.end());
+    result = fileio::READ_RESULT::OUT_OF_MEMORY;
+  }
   if (result != fileio::READ_RESULT::READ) {
     if (info) info(fileio::ReadFailureText(src.path, result));
     return false;
   }
-  ParseListText(bytes, src.romSet,
-                src.romSet == CDAT_ITEM::ROM_SET_ORIGINAL ? &src.sectionHeader : nullptr, rows);
+  if (cut && info) info(ListCutText(src.path, before));
   return true;
 }
 

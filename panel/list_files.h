@@ -53,12 +53,24 @@ CLIST_SOURCE ResolveListName(const std::string& name, const std::string& program
 
 // Appends the entries of list-file text, read as a text-mode stream (lines end at LF, a CR
 // before the LF is dropped, Ctrl-Z ends the text). With a section header only the lines
-// between the first line equal to it and the next line starting with "[" are read.
-void ParseListText(const std::string& text, uint8_t romSet, const std::string* sectionHeader,
-                   std::vector<CDAT_ITEM>& rows);
+// between the first line equal to it and the next line starting with "[" are read. Appends at
+// most maxRows entries: true when the text holds more, which are dropped.
+bool ParseListText(const std::string& text, uint8_t romSet, const std::string* sectionHeader,
+                   size_t maxRows, std::vector<CDAT_ITEM>& rows);
 
 // Largest list file read.
 constexpr uint64_t LIST_FILE_MAX_SIZE = 8u * 1024u * 1024u;
+
+// Most rows a list control holds: those of one list file, and those of all the lists of one
+// refill together. Real lists hold a few thousand rows; a 200,000-row list stays whole. A row
+// costs 120 to 200 bytes (its entry and its copy in the combo box), so every list of the panel
+// at the limit takes about half a gigabyte; an 8 MiB file of the shortest entries holds 1.7
+// million rows, and five of them did not fit in a 32-bit process.
+constexpr size_t LIST_ROW_LIMIT = 250000;
+
+// The Information-box line for a list file whose rows past the limit were dropped; `before` is
+// the number of rows the lists before it in the same refill gave.
+std::string ListCutText(const std::string& path, size_t before);
 
 // Reads a file whole (at most LIST_FILE_MAX_SIZE bytes). Reports nothing itself.
 using LIST_FILE_READER =
@@ -66,7 +78,10 @@ using LIST_FILE_READER =
 using LIST_INFO_SINK = std::function<void(const std::string& text)>;
 
 // Appends the rows of a list. True for a built-in list or a file that was read; false for
-// "none" and for a file that cannot be read, which is reported through info.
+// "none" and for a file that cannot be read or does not fit in memory, which is reported
+// through info (the rows of the lists before it stay). rows holds the rows of the lists before
+// it in the same refill: a file's rows past LIST_ROW_LIMIT in all are dropped and reported
+// (ListCutText).
 bool LoadList(const std::string& name, const std::string& programFolder,
               const LIST_FILE_READER& read, const LIST_INFO_SINK& info,
               std::vector<CDAT_ITEM>& rows);

@@ -64,7 +64,7 @@ void CCOMBO_ROWS::Reset() {
   pcModeRow = -1;
   currentRow = -1;
   pendingItem.Reset();
-  rows.clear();
+  Clear();
 }
 
 const CDAT_ITEM* CCOMBO_ROWS::ItemAt(int32_t row) const {

@@ -73,7 +73,8 @@ class CCOMBO_ROWS {
 
   // A refill's rows: replaced, with the "No list was found." row when there is none.
   void SetRows(std::vector<CDAT_ITEM> newRows);
-  void Clear() { rows.clear(); }
+  // Empty, the rows' memory given back: a disabled list holds nothing.
+  void Clear() { std::vector<CDAT_ITEM>().swap(rows); }
 
   // The row to select for a requested row (see ResolveSelectRow).
   int32_t ResolveRow(int32_t row) { return ResolveSelectRow(rows, row, pendingItem); }

@@ -1,5 +1,5 @@
-// A long list file: its text parsed into rows and the rows' display texts, the part of a
-// refill that is ours (the 200,000-row list of the start-up goal).
+// Long list files: their text parsed into rows and the rows' display texts, the part of a
+// refill that is ours (the 200,000-row list of the start-up goal, and the largest file).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,7 +16,7 @@ void BM_ParseListFile(benchmark::State& state) {
             std::to_string(i) + "\r\n";
   for (auto _ : state) {
     std::vector<CDAT_ITEM> rows;
-    ParseListText(text, CDAT_ITEM::ROM_SET_ROM, nullptr, rows);
+    ParseListText(text, CDAT_ITEM::ROM_SET_ROM, nullptr, LIST_ROW_LIMIT, rows);
     std::vector<std::string> texts;
     texts.reserve(rows.size());
     for (const CDAT_ITEM& r : rows) texts.push_back(RowDisplayText(r, 3500, false));
@@ -25,5 +25,28 @@ void BM_ParseListFile(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_ParseListFile)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// The largest list file of the shortest rows (1.7 million of them), cut at the row limit: what
+// our part of one part list's refill costs at most.
+void BM_LoadMaximalListFile(benchmark::State& state) {
+  std::string text;
+  for (uint64_t i = 0; i < LIST_FILE_MAX_SIZE / 5; ++i) text += "1-1,\n";
+  const LIST_FILE_READER read = [&text](const std::string&, std::string& bytes) {
+    bytes = text;
+    return fileio::READ_RESULT::READ;
+  };
+  size_t notes = 0;
+  const LIST_INFO_SINK info = [&notes](const std::string&) { ++notes; };
+  for (auto _ : state) {
+    std::vector<CDAT_ITEM> rows;
+    LoadList("Hume-M_Hd.lst", "", read, info, rows);
+    std::vector<std::string> texts;
+    texts.reserve(rows.size());
+    for (const CDAT_ITEM& r : rows) texts.push_back(RowDisplayText(r, 3800, false));
+    benchmark::DoNotOptimize(texts.data());
+  }
+  state.counters["notes"] = double(notes) / double(state.iterations());
+}
+BENCHMARK(BM_LoadMaximalListFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace

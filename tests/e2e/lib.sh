@@ -106,6 +106,9 @@ e2e_panel() { drv child "$1" 2000; }
 # e2e_dat_label PANEL: the DAT-name label (window id 3000, the only label whose text ends in .dat).
 e2e_dat_label() { drv children "$1" | grep ' 3000 Static .*\.dat"$' | head -1 | cut -d' ' -f1; }
 
+# e2e_repeated_lines FILE BYTES LINE: FILE of LINE repeated (LF-ended), cut at BYTES bytes.
+e2e_repeated_lines() { yes "$3" | head -c "$2" >"$1"; }
+
 # e2e_rows COMBO: every row of a list control, one per line.
 e2e_rows() { drv cb-rows "$1"; }
 

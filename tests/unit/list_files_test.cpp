@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -142,7 +144,7 @@ TEST(ListFiles, PlainFileLines) {
   };
   for (const Case& c : cases) {
     std::vector<CDAT_ITEM> rows;
-    ParseListText(c.text, 1, nullptr, rows);
+    EXPECT_FALSE(ParseListText(c.text, 1, nullptr, LIST_ROW_LIMIT, rows));
     EXPECT_EQ(Rows(rows), c.rows) << c.text;
   }
 }
@@ -173,7 +175,7 @@ TEST(ListFiles, SectionedFile) {
   for (const Case& c : cases) {
     std::vector<CDAT_ITEM> rows;
     const std::string header = c.header;
-    ParseListText(galka, 100, &header, rows);
+    EXPECT_FALSE(ParseListText(galka, 100, &header, LIST_ROW_LIMIT, rows));
     EXPECT_EQ(Rows(rows), c.rows) << c.header;
   }
 }
@@ -282,6 +284,182 @@ TEST(ListFiles, RefillRowsByModeAndTables) {
   EXPECT_EQ(infos[0], "The file P\\List\\Tarutaru-F_Face.lst could not be found.");
   EXPECT_EQ(infos[1], "The file P\\OriginalList\\Tarutaru.lst could not be found.");
   EXPECT_EQ(face[0].romSet, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// n list entries "1-<first + i>,r<first + i>", LF-ended.
+std::string Entries(size_t n, size_t first = 0) {
+  std::string text;
+  for (size_t i = first; i < first + n; ++i) {
+    const std::string k = std::to_string(i);
+    text += "1-" + k + ",r" + k + "\n";
+  }
+  return text;
+}
+
+std::string Labels(const std::vector<CDAT_ITEM>& rows) {
+  std::string out;
+  for (const CDAT_ITEM& r : rows) out += r.label + ",";
+  return out;
+}
+
+// Reads the files of a map; a file named in `failing` throws as an allocation that fails.
+struct CFAKE_LIST_FILES {
+  std::map<std::string, std::string> files;
+  std::string failing;
+  std::vector<std::string> infos;
+
+  LIST_FILE_READER Reader() {
+    return [this](const std::string& path, std::string& bytes) {
+      if (path == failing) throw std::bad_alloc();
+      auto it = files.find(path);
+      if (it == files.end()) return fileio::READ_RESULT::MISSING;
+      bytes = it->second;
+      return fileio::READ_RESULT::READ;
+    };
+  }
+  LIST_INFO_SINK Info() {
+    return [this](const std::string& t) { infos.push_back(t); };
+  }
+};
+
+TEST(ListFiles, ParseKeepsTheFirstEntriesUpToTheLimit) {
+  // Comments, section lines and broken lines take no room.
+  const std::string plain = "1-1,a\n;1-9,c\n[x]\nbad\n2-2,b\n3-3,c\n";
+  const std::string sectioned = "[Head]\n1-1,a\n2-2,b\n[Body]\n3-3,c\n";
+  const std::string head = "[Head]";
+  struct Case {
+    const std::string* text;
+    const std::string* header;
+    size_t limit;
+    const char* labels;
+    bool cut;
+  };
+  const Case cases[] = {
+      {&plain, nullptr, 0, "", true},
+      {&plain, nullptr, 1, "a,", true},
+      {&plain, nullptr, 2, "a,b,", true},
+      {&plain, nullptr, 3, "a,b,c,", false},
+      {&plain, nullptr, 4, "a,b,c,", false},
+      // The entries of the next section are not the section's.
+      {&sectioned, &head, 1, "a,", true},
+      {&sectioned, &head, 2, "a,b,", false},
+  };
+  for (const Case& c : cases) {
+    std::vector<CDAT_ITEM> rows(1);  // appended to, never replaced
+    EXPECT_EQ(ParseListText(*c.text, 1, c.header, c.limit, rows), c.cut) << c.limit;
+    EXPECT_EQ(Labels(rows), std::string(",") + c.labels) << c.limit;
+  }
+}
+
+TEST(ListFiles, ListFileRowLimit) {
+  // The shortest entries, just under the file-size limit: 1.7 million rows.
+  std::string maximal;
+  for (uint64_t i = 0; i < LIST_FILE_MAX_SIZE / 5; ++i) maximal += "1-1,\n";
+  struct Case {
+    std::string text;
+    size_t rows;
+    bool reported;
+  };
+  const Case cases[] = {
+      {Entries(200000), 200000, false},  // the long list of the start-up measurement
+      {Entries(LIST_ROW_LIMIT - 1), LIST_ROW_LIMIT - 1, false},
+      {Entries(LIST_ROW_LIMIT), LIST_ROW_LIMIT, false},
+      {Entries(LIST_ROW_LIMIT + 1), LIST_ROW_LIMIT, true},
+      {maximal, LIST_ROW_LIMIT, true},
+  };
+  for (const Case& c : cases) {
+    CFAKE_LIST_FILES lists;
+    lists.files["P\\List\\Hume-M_Hd.lst"] = c.text;
+    std::vector<CDAT_ITEM> rows;
+    EXPECT_TRUE(LoadList("Hume-M_Hd.lst", "P\\", lists.Reader(), lists.Info(), rows));
+    ASSERT_EQ(rows.size(), c.rows);
+    // The first rows are kept, in file order.
+    if (c.text != maximal) {
+      EXPECT_EQ(rows.front().label, "r0");
+      EXPECT_EQ(rows.back().label, "r" + std::to_string(c.rows - 1));
+    }
+    const std::vector<std::string> want =
+        c.reported ? std::vector<std::string>{"The list file P\\List\\Hume-M_Hd.lst has more than "
+                                              "250000 rows: only the first 250000 are shown."}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(lists.infos, want) << c.rows;
+  }
+}
+
+TEST(ListFiles, RefillRowLimitAcrossLists) {
+  const std::string rom1 = "P\\List\\NPC_ROM1.lst", rom2 = "P\\List\\NPC_ROM2.lst",
+                    npc = "P\\OriginalList\\NPC.lst";
+  const std::string past = " would take the list past 250000 rows: ";
+  struct Case {
+    size_t rom1, rom2, npc;  // entries of each list
+    size_t rom2Kept, npcKept;
+    std::vector<std::string> infos;
+  };
+  const Case cases[] = {
+      {LIST_ROW_LIMIT - 10, 5, 5, 5, 5, {}},
+      {LIST_ROW_LIMIT - 10, 10, 0, 10, 0, {}},
+      {LIST_ROW_LIMIT - 10,
+       25,
+       3,
+       10,
+       0,
+       {"The list file " + rom2 + past + "only its first 10 are shown.",
+        "The list file " + npc + past + "none of its rows are shown."}},
+      {LIST_ROW_LIMIT, 0, 1, 0, 0, {"The list file " + npc + past + "none of its rows are shown."}},
+      {LIST_ROW_LIMIT + 1,
+       1,
+       0,
+       0,
+       0,
+       {"The list file " + rom1 + " has more than 250000 rows: only the first 250000 are shown.",
+        "The list file " + rom2 + past + "none of its rows are shown."}},
+  };
+  for (const Case& c : cases) {
+    CFAKE_LIST_FILES lists;
+    lists.files[rom1] = Entries(c.rom1);
+    lists.files[rom2] = Entries(c.rom2, 1000000);
+    lists.files[npc] = "[NPC]\n" + Entries(c.npc, 2000000) + "[Other]\n" + Entries(5);
+    const std::vector<CDAT_ITEM> rows =
+        LoadRefillRows(3500, 1, 0, 2, "P\\", lists.Reader(), lists.Info());
+    const size_t rom1Kept = std::min(c.rom1, LIST_ROW_LIMIT);
+    ASSERT_EQ(rows.size(), rom1Kept + c.rom2Kept + c.npcKept) << c.rom1 << "+" << c.rom2;
+    EXPECT_LE(rows.size(), LIST_ROW_LIMIT);
+    // Each list keeps its first rows, in refill order.
+    EXPECT_EQ(rows[rom1Kept - 1].label, "r" + std::to_string(rom1Kept - 1));
+    if (c.rom2Kept > 0)
+      EXPECT_EQ(rows[rom1Kept + c.rom2Kept - 1].label,
+                "r" + std::to_string(1000000 + c.rom2Kept - 1));
+    if (c.npcKept > 0) EXPECT_EQ(rows.back().label, "r" + std::to_string(2000000 + c.npcKept - 1));
+    EXPECT_EQ(lists.infos, c.infos) << c.rom1 << "+" << c.rom2;
+  }
+}
+
+TEST(ListFiles, ListOutOfMemoryDropsOnlyThatList) {
+  CFAKE_LIST_FILES lists;
+  lists.files["P\\List\\Hume-M_Hd.lst"] = Entries(3);
+  lists.files["P\\OriginalList\\Hume-M.lst"] = "[Head]\n7-8,Mine\n";
+  struct Case {
+    const char* failing;
+    const char* labels;
+  };
+  const Case cases[] = {
+      {"P\\List\\Hume-M_Hd.lst", "Mine,"},
+      {"P\\OriginalList\\Hume-M.lst", "r0,r1,r2,"},
+  };
+  for (const Case& c : cases) {
+    lists.failing = c.failing;
+    lists.infos.clear();
+    const std::vector<CDAT_ITEM> rows =
+        LoadRefillRows(3800, 0, 0, 2, "P\\", lists.Reader(), lists.Info());
+    EXPECT_EQ(Labels(rows), c.labels);
+    EXPECT_EQ(lists.infos, std::vector<std::string>{"The file " + lists.failing +
+                                                    " could not be read: there is not enough "
+                                                    "memory."});
+  }
 }
 
 }  // namespace

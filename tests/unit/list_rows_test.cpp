@@ -155,6 +155,7 @@ TEST(ListRows, ComboStateAcrossModes) {
   EXPECT_EQ(part.ItemAt(1), nullptr);
   part.Clear();
   EXPECT_EQ(part.ItemAt(0), nullptr);
+  EXPECT_EQ(part.rows.capacity(), 0u);  // a disabled list keeps no memory for its rows
 
   race.SetPendingItem(Item(1, "46-93,Tarutaru-F"));
   EXPECT_EQ(race.ResolveRow(0), 5);

@@ -57,7 +57,7 @@ std::vector<CDAT_ITEM> ListRows(const std::string& file) {
   std::string text;
   EXPECT_TRUE(ReadFile(PROGRAM + "List/" + file, text)) << file;
   std::vector<CDAT_ITEM> rows;
-  ParseListText(text, 1, nullptr, rows);
+  ParseListText(text, 1, nullptr, LIST_ROW_LIMIT, rows);
   return rows;
 }
 

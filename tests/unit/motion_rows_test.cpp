@@ -118,6 +118,22 @@ TEST_F(MotionRows, WeaponSkillModeReadsBothListsAndPlaysTheEntry) {
   EXPECT_EQ(rows.currentRow, 0);
 }
 
+// The two weapon-skill lists of a refill share the list's row limit.
+TEST_F(MotionRows, WeaponSkillListsStopAtTheRowLimit) {
+  std::string text;
+  for (size_t i = 0; i + 1 < LIST_ROW_LIMIT; ++i) text += "200-1,s\n";
+  listFiles["P\\List\\Elvaan-M_WS.lst"] = text;
+  listFiles["P\\OriginalList\\Elvaan-M.lst"] = "[WS]\n5-6,Mine\n5-7,Dropped\n";
+  std::vector<std::string> texts;
+  rows.RefillWeaponSkills(2, 1, "P\\", Reader(), Info(), false, texts);
+  ASSERT_EQ(texts.size(), LIST_ROW_LIMIT);
+  EXPECT_EQ(texts.back(), "Mine");
+  EXPECT_EQ(rows.shownRows, int32_t(LIST_ROW_LIMIT));
+  EXPECT_EQ(host.info, std::vector<std::string>{"The list file P\\OriginalList\\Elvaan-M.lst would "
+                                                "take the list past 250000 rows: only its first "
+                                                "1 is shown."});
+}
+
 TEST_F(MotionRows, WeaponSkillModeWithoutListsShowsTheNoListRow) {
   std::vector<std::string> texts;
   rows.RefillWeaponSkills(4, 1, "P\\", Reader(), Info(), false, texts);  // stem "Tarutaru"

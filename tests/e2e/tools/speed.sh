@@ -3,10 +3,11 @@
 # Needs a Wine environment that is up (tools/wine-env.sh: kestrune_wine_up) and a built win tier.
 #   speed.sh [EXE] [ROWS]   EXE: the Kestrune.exe to time (build/win/Kestrune.exe by default);
 #                           ROWS: rows of the long list file (200000 by default)
-# Prints, in milliseconds: start-up on the demo, start-up with a long NPC list and with a long
-# part list, a race pick with missing list files and DATs, one NPC step on a file-id table
-# whose NPC ids all name unreadable DATs, a whole-model export from the save dialog's OK to the
-# "Success" box, and a bare save dialog's close (what Wine alone needs).
+# Prints, in milliseconds: start-up on the demo, start-up with a long NPC list, with a long
+# part list and with five part lists of the largest size, a race pick with missing list files
+# and DATs, one NPC step on a file-id table whose NPC ids all name unreadable DATs, a
+# whole-model export from the save dialog's OK to the "Success" box, and a bare save dialog's
+# close (what Wine alone needs).
 set -u
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 exe=$(realpath "${1:-$root/build/win/Kestrune.exe}")
@@ -63,6 +64,12 @@ quit
 fresh "[CONTROL]" "NPC=0" "Character2=0"
 long_list "$work/program/List/Hume-M_Hd.lst" "$rows"
 echo "start-up, Head list of $rows rows: $(start) ms"
+quit
+
+# Five part lists of the shortest rows, each just under the list-file size limit.
+fresh "[CONTROL]" "NPC=0" "Character2=0"
+for s in Face Hd Bd Hands Legs; do yes 1-1, | head -c 8388605 >"$work/program/List/Hume-M_$s.lst"; done
+echo "start-up, five part lists of 8 MiB of \"1-1,\" rows: $(start) ms"
 quit
 
 # A race without list files or DATs: Elvaan-M (row 2).
