@@ -255,7 +255,9 @@ e2e_check_mode() {
 # e2e_part_counts PANEL: the row counts of the nine part lists and the saved-set list.
 e2e_part_counts() {
   local i
-  for i in $E2E_PART_LISTS $PANEL_ID_SET_LIST; do drv cb-count "$(drv child "$1" "$i")"; done | xargs
+  for i in $E2E_PART_LISTS $PANEL_ID_SET_LIST; do
+    drv cb-count "$(drv child "$1" "$i")"
+  done | xargs
 }
 
 # The built-in race rows.
