@@ -5,7 +5,7 @@
 
 #include "fileio/whole_file_win.h"
 #include "image/bmp.h"
-#include "imgctl/jpeg_encoder.h"
+#include "image/jpeg_encoder.h"
 
 struct ImgImage {
   RgbImage image;

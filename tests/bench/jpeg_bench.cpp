@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "imgctl/jpeg_encoder.h"
+#include "image/jpeg_encoder.h"
 
 namespace {
 

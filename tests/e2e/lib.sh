@@ -2,6 +2,7 @@
 set -u
 : "${KESTRUNE_BUILD:?}" "${KESTRUNE_SOURCE:?}"
 source "$KESTRUNE_SOURCE/tools/wine-env.sh"
+source "$KESTRUNE_SOURCE/tests/e2e/ids.sh"
 E2E_DRIVER="$KESTRUNE_BUILD/kdriver.exe"
 E2E_FAILS=0
 E2E_PID=""
@@ -100,11 +101,14 @@ e2e_ini() {
   for l in "$@"; do printf '%s\r\n' "$l" >>"$E2E_WORK/Kestrune.ini"; done
 }
 
-# e2e_panel MAINWINDOW: the panel window (id 2000).
-e2e_panel() { drv child "$1" 2000; }
+# e2e_panel MAINWINDOW: the panel window.
+e2e_panel() { drv child "$1" "$PANEL_ID_PANEL"; }
 
-# e2e_dat_label PANEL: the DAT-name label (window id 3000, the only label whose text ends in .dat).
-e2e_dat_label() { drv children "$1" | grep ' 3000 Static .*\.dat"$' | head -1 | cut -d' ' -f1; }
+# e2e_dat_label PANEL: the DAT-name label (its window id is the labels' one; it is the only label
+# whose text ends in .dat).
+e2e_dat_label() {
+  drv children "$1" | grep " $PANEL_ID_STATIC Static .*\\.dat\"\$" | head -1 | cut -d' ' -f1
+}
 
 # e2e_repeated_lines FILE BYTES LINE: FILE of LINE repeated (LF-ended), cut at BYTES bytes.
 e2e_repeated_lines() { yes "$3" | head -c "$2" >"$1"; }
@@ -113,10 +117,12 @@ e2e_repeated_lines() { yes "$3" | head -c "$2" >"$1"; }
 e2e_rows() { drv cb-rows "$1"; }
 
 # e2e_clear_info PANEL: "clear" in the panel (sent: nothing modal), so the help text is back.
-e2e_clear_info() { drv send "$1" 0x0111 5900 0 >/dev/null; }
+e2e_clear_info() { drv send "$1" 0x0111 "$PANEL_ID_CLEAR_BUTTON" 0 >/dev/null; }
 
 # e2e_enabled_states PANEL: "id enabled" for every control of the panel but frames and labels.
-e2e_enabled_states() { drv children "$1" | awk '/^0x/ && $2 != 3000 { print $2, $8 }'; }
+e2e_enabled_states() {
+  drv children "$1" | awk -v label="$PANEL_ID_STATIC" '/^0x/ && $2 != label { print $2, $8 }'
+}
 
 # e2e_list_rows FILE [SECTION [ROMSET]]: the rows that a list file gives, as "romset folder file
 # label" lines (tab-separated), by the list-file format: a whole "List\" file (ROM set 1, or 2 for
@@ -155,7 +161,7 @@ e2e_panel_ready() {
   local p="" c="" i
   for i in $(seq 1 300); do
     [ -z "$p" ] && p=$(e2e_panel "$1")
-    [ -n "$p" ] && [ -z "$c" ] && c=$(drv child "$p" 3500)
+    [ -n "$p" ] && [ -z "$c" ] && c=$(drv child "$p" "$PANEL_ID_RACE_LIST")
     [ -n "$c" ] && [ "$(drv cb-count "$c")" -gt 0 ] 2>/dev/null && break
     sleep 0.1
   done
@@ -171,11 +177,19 @@ e2e_file_id() {
 }
 
 # The nine part lists in panel order, and the file suffix and OriginalList section of each.
-E2E_PART_LISTS="3700 3800 3900 4000 4100 4200 4300 4400 4500"
-declare -A E2E_PART_FILE=([3700]=Face [3800]=Hd [3900]=Bd [4000]=Hands [4100]=Legs [4200]=Feet
-                          [4300]=Main [4400]=Sub [4500]=Range)
-declare -A E2E_PART_SECTION=([3700]=Face [3800]=Head [3900]=Body [4000]=Hands [4100]=Legs
-                             [4200]=Feet [4300]=Main [4400]=Sub [4500]=Range)
+E2E_PART_LISTS="$PANEL_ID_FACE_LIST $PANEL_ID_HEAD_LIST $PANEL_ID_BODY_LIST $PANEL_ID_HANDS_LIST \
+$PANEL_ID_LEGS_LIST $PANEL_ID_FEET_LIST $PANEL_ID_MAIN_LIST $PANEL_ID_SUB_LIST \
+$PANEL_ID_RANGED_LIST"
+declare -A E2E_PART_FILE=([$PANEL_ID_FACE_LIST]=Face [$PANEL_ID_HEAD_LIST]=Hd
+                          [$PANEL_ID_BODY_LIST]=Bd [$PANEL_ID_HANDS_LIST]=Hands
+                          [$PANEL_ID_LEGS_LIST]=Legs [$PANEL_ID_FEET_LIST]=Feet
+                          [$PANEL_ID_MAIN_LIST]=Main [$PANEL_ID_SUB_LIST]=Sub
+                          [$PANEL_ID_RANGED_LIST]=Range)
+declare -A E2E_PART_SECTION=([$PANEL_ID_FACE_LIST]=Face [$PANEL_ID_HEAD_LIST]=Head
+                             [$PANEL_ID_BODY_LIST]=Body [$PANEL_ID_HANDS_LIST]=Hands
+                             [$PANEL_ID_LEGS_LIST]=Legs [$PANEL_ID_FEET_LIST]=Feet
+                             [$PANEL_ID_MAIN_LIST]=Main [$PANEL_ID_SUB_LIST]=Sub
+                             [$PANEL_ID_RANGED_LIST]=Range)
 
 # e2e_part_rows ID [STEM]: the rows of a part list for a race stem (Hume-M): its "List\" file,
 # then its section of the "OriginalList\" file (e2e_list_rows lines).
@@ -221,14 +235,18 @@ PY
 
 # Mode switch checks. The controls that the mode switches (enabled in NPC mode, in PC mode) and
 # every other control with the state it was created with ("Stop" unchecked keeps the frame
-# display and its up-down disabled); the compact layout has no 5600 to 5900.
-E2E_MODE_NPC_ON="3300 3400"
-E2E_MODE_PC_ON="3600 5600 5700 5800 $E2E_PART_LISTS"
-E2E_MODE_OTHERS=$(printf '%s\n' "3100 1" "3200 1" "3500 1" "4600 1" "4700 1" "4800 0" "4900 0" \
-                  "5000 1" "5100 1" "5300 1" "5400 1" "5500 1" "5900 1" | sort)
+# display and its up-down disabled); the compact layout has no "Save", "Del", "Edit" or "clear".
+E2E_MODE_NPC_ON="$PANEL_ID_FILE_ID_DISPLAY $PANEL_ID_FILE_ID_UPDOWN"
+E2E_MODE_PC_ON="$PANEL_ID_SET_LIST $PANEL_ID_SAVE_BUTTON $PANEL_ID_DEL_BUTTON \
+$PANEL_ID_EDIT_BUTTON $E2E_PART_LISTS"
+E2E_MODE_OTHERS=$(printf '%s\n' "$PANEL_ID_RADIO_NPC 1" "$PANEL_ID_RADIO_PC 1" \
+                  "$PANEL_ID_RACE_LIST 1" "$PANEL_ID_MOTION_TYPE_LIST 1" "$PANEL_ID_MOTION_LIST 1" \
+                  "$PANEL_ID_FRAME_DISPLAY 0" "$PANEL_ID_FRAME_UPDOWN 0" "$PANEL_ID_STOP_BUTTON 1" \
+                  "$PANEL_ID_SPEED_SLIDER 1" "$PANEL_ID_SET_TO_MQO 1" "$PANEL_ID_DAT_TO_MQO 1" \
+                  "$PANEL_ID_INFO_BOX 1" "$PANEL_ID_CLEAR_BUTTON 1" | sort)
 e2e_mode_compact() {
-  E2E_MODE_PC_ON="3600 $E2E_PART_LISTS"
-  E2E_MODE_OTHERS=$(echo "$E2E_MODE_OTHERS" | grep -v '^5900 ')
+  E2E_MODE_PC_ON="$PANEL_ID_SET_LIST $E2E_PART_LISTS"
+  E2E_MODE_OTHERS=$(echo "$E2E_MODE_OTHERS" | grep -v "^$PANEL_ID_CLEAR_BUTTON ")
 }
 
 # e2e_check_mode NAME NPC|PC PANEL: the switched controls as the mode says, every other control
@@ -244,13 +262,16 @@ e2e_check_mode() {
   check "$1: every other control keeps its state" "$E2E_MODE_OTHERS" \
     "$(echo "$states" | grep -vE "$switched" | sort)"
   check "$1: check marks (NPC PC)" "$([ "$2" = NPC ] && echo '1 0' || echo '0 1')" \
-    "$(drv send "$(drv child "$3" 3100)" 0x00F0 0 0) $(drv send "$(drv child "$3" 3200)" 0x00F0 0 0)"
+    "$(drv send "$(drv child "$3" "$PANEL_ID_RADIO_NPC")" 0x00F0 0 0) $(
+       drv send "$(drv child "$3" "$PANEL_ID_RADIO_PC")" 0x00F0 0 0)"
 }
 
 # e2e_part_counts PANEL: the row counts of the nine part lists and the saved-set list.
 e2e_part_counts() {
   local i
-  for i in $E2E_PART_LISTS 3600; do drv cb-count "$(drv child "$1" "$i")"; done | xargs
+  for i in $E2E_PART_LISTS $PANEL_ID_SET_LIST; do
+    drv cb-count "$(drv child "$1" "$i")"
+  done | xargs
 }
 
 # The built-in race rows.

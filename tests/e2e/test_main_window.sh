@@ -11,14 +11,14 @@ style=$(drv style "$win")
 # caption, system menu and minimise box; no sizing border, no maximise box
 check "window style" "0xca0000" "$(printf '0x%x' $(( style & 0xCF0000 )))"
 
-drv command "$win" 40002
+drv command "$win" $IDM_VERSION
 box=$(drv wait-dialog "Version Info" 10000)
 check "version box text" "Kestrune
 (>^.^)> Zedrin - Eng
 Version : 2.21" "$(echo "${box#* }")"
-drv command "${box%% *}" 1 >/dev/null   # IDOK
+drv command "${box%% *}" $IDOK >/dev/null
 drv wait-gone "${box%% *}" 10000
 
-drv command "$win" 40001
+drv command "$win" $IDM_EXIT
 check "exit command ends the process with code 0" "0" "$(e2e_wait_exit 20)"
 e2e_end

@@ -13,8 +13,9 @@ e2e_start
 w=$(e2e_main_window) || { echo "no main window"; exit 1; }
 p=$(e2e_panel_ready "$w")
 view_setup "$w" "$p"
-types=$(drv child "$p" 4600) list=$(drv child "$p" 4700) frame=$(drv child "$p" 4800)
-stop=$(drv child "$p" 5000)
+types=$(drv child "$p" $PANEL_ID_MOTION_TYPE_LIST) list=$(drv child "$p" $PANEL_ID_MOTION_LIST)
+frame=$(drv child "$p" $PANEL_ID_FRAME_DISPLAY)
+stop=$(drv child "$p" $PANEL_ID_STOP_BUTTON)
 sleep 1
 
 # The rows a motion type offers, group names with their frame counts, from the manifest: the
@@ -109,7 +110,7 @@ check "Common again: None and its groups" "$(group_names 1)" "$(e2e_rows "$list"
 check "Common again: the remembered row" "1" "$(drv cb-sel "$list")"
 
 # 6. "Show Animation DAT Numbers": playing a group reports the DATs of its motions.
-drv command "$w" 40023
+drv command "$w" $IDM_MOTION_DAT_NUMBERS
 sleep 0.3
 drv pick "$list" "$row"
 check "Animation DAT numbers: the Information box" \
@@ -121,20 +122,20 @@ sleep 0.3
 check "picking the selected row again plays nothing anew" "$logged" "$(view_info_raw | md5sum)"
 
 # 7. "Show DAT Number": the weapon-skill rows with their numbers.
-drv command "$w" 40011
+drv command "$w" $IDM_SHOW_DAT_NUMBER
 sleep 0.3
 drv pick "$types" 4
 check "WS with DAT numbers: the rows" \
   "$({ e2e_list_rows "$E2E_WORK/List/Hume-M_WS.lst"
        e2e_list_rows "$E2E_WORK/OriginalList/Hume-M.lst" WS; } | e2e_row_texts numbers)" \
   "$(e2e_rows "$list")"
-drv command "$w" 40011
+drv command "$w" $IDM_SHOW_DAT_NUMBER
 drv pick "$types" 1
 drv pick "$list" "$row"
 
 # 8. NPC mode: only the motion type "-------"; None and the groups of the NPC's own DAT (the
 #    Demo Golem, 10-0); the remembered row plays.
-drv send "$(drv child "$p" 3100)" $BM_CLICK 0 0 >/dev/null
+drv send "$(drv child "$p" $PANEL_ID_RADIO_NPC)" $BM_CLICK 0 0 >/dev/null
 view_click_view
 check "NPC: the one motion type" "-------" "$(e2e_rows "$types")"
 check "NPC Demo Golem: None and the groups of its own DAT" "$(group_names 0 1 10 0)" "$(e2e_rows "$list")"

@@ -38,7 +38,7 @@ start_npc() {  # start_npc INI-LINES...: starts in NPC mode, sets w, p, display,
   e2e_start
   w=$(e2e_main_window)
   p=$(e2e_panel_ready "$w")
-  display=$(drv child "$p" 3300) label=$(e2e_dat_label "$p")
+  display=$(drv child "$p" $PANEL_ID_FILE_ID_DISPLAY) label=$(e2e_dat_label "$p")
 }
 shown() { echo "$(drv text "$display") $(drv text "$label")"; }
 # The key goes to the display as the panel sends it (synchronous: nothing modal follows).
@@ -57,7 +57,7 @@ for i in 1 2 3 4 5 6 7; do
 done
 check "keypad +: up through the models, 1301 (no mesh) and 1303 (no file) skipped, 2799 wraps to 1300" \
   "$seq_want" "$seq_got"
-check "a step refills the motion-type list with the NPC row" "-------" "$(e2e_rows "$(drv child "$p" 4600)")"
+check "a step refills the motion-type list with the NPC row" "-------" "$(e2e_rows "$(drv child "$p" $PANEL_ID_MOTION_TYPE_LIST)")"
 seq_want="" seq_got=""
 for i in 1 2 3 4 5 6 7; do
   send_key $VK_SUBTRACT
@@ -72,7 +72,7 @@ check "any other key does nothing" "$before" "$(shown)"
 # 2. Real input: the up-down's arrows, and keypad keys with and without Ctrl in the display.
 click_updown() {  # click_updown up|down
   local r y
-  r=($(drv rect "$(drv child "$p" 3400)"))
+  r=($(drv rect "$(drv child "$p" $PANEL_ID_FILE_ID_UPDOWN)"))
   [ "$1" = up ] && y=$((r[1] + r[3] / 4)) || y=$((r[1] + 3 * r[3] / 4))
   xdotool mousemove $((r[0] + r[2] / 2)) "$y" click 1
   drv send "$display" 0 0 0 >/dev/null
@@ -113,8 +113,8 @@ check "keypad + at 1302 with the DAT of 1310 unreadable: steps over it to 1500" 
   "$(model_of 1500)" "$(shown)"
 unreadable="The file ${GAME}ROM\\10\\3.dat could not be found."
 check "the unreadable DAT is reported once" \
-  "$(e2e_info_after "$unreadable")" "$(drv text "$(drv child "$p" 5500)")"
-drv command "$w" 40001
+  "$(e2e_info_after "$unreadable")" "$(drv text "$(drv child "$p" $PANEL_ID_INFO_BOX)")"
+drv command "$w" $IDM_EXIT
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 
 # 4. Ids in the table but no DAT with a mesh: a step ends after one pass and leaves the
@@ -148,27 +148,28 @@ send_key $VK_ADD
 check "no NPC DAT with a mesh: the first unreadable DAT, then the count of the others" \
   "$(e2e_info_after "The file ${GAME}$(echo "$unreadable" | head -1) could not be found." \
                     "$(echo "$unreadable" | tail -1)")" \
-  "$(drv text "$(drv child "$p" 5500)")"
+  "$(drv text "$(drv child "$p" $PANEL_ID_INFO_BOX)")"
 send_key $VK_SUBTRACT
 check "no NPC DAT with a mesh: a step returns and leaves the display" "****** *-***-***.dat" "$(shown)"
 # The placeholder text reads as 0: keypad + starts from 1, which wraps to 2799.
 cp "$E2E_WORK/sentinel.dat" "$E2E_GAME/ROM/10/4.dat"
 send_key $VK_ADD
 check "keypad + on the placeholder: from 1, wrapped to 2799" "$(model_of 2799)" "$(shown)"
-drv command "$w" 40001
+drv command "$w" $IDM_EXIT
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 
 # 5. No game folder, so no file table: a step returns at once and changes nothing.
 rm -rf "$E2E_GAME" "$E2E_WORK/List" "$E2E_WORK/OriginalList"
 start_npc "[GENERAL]" "FFXIPath=$(e2e_winpath "$E2E_WORK/nowhere/")"
-types=$(e2e_rows "$(drv child "$p" 4600)") npcs=$(e2e_rows "$(drv child "$p" 3500)")
+types=$(e2e_rows "$(drv child "$p" $PANEL_ID_MOTION_TYPE_LIST)")
+npcs=$(e2e_rows "$(drv child "$p" $PANEL_ID_RACE_LIST)")
 send_key $VK_ADD
 send_key $VK_SUBTRACT
 click_updown up
 check "no file table: the display unchanged after the steps" "****** *-***-***.dat" "$(shown)"
 check "no file table: the program still answers" "0" "$(drv send "$w" 0 0 0)"
 check "no file table: the lists unchanged" "$types|$npcs" \
-  "$(e2e_rows "$(drv child "$p" 4600)")|$(e2e_rows "$(drv child "$p" 3500)")"
-drv command "$w" 40001
+  "$(e2e_rows "$(drv child "$p" $PANEL_ID_MOTION_TYPE_LIST)")|$(e2e_rows "$(drv child "$p" $PANEL_ID_RACE_LIST)")"
+drv command "$w" $IDM_EXIT
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 e2e_end

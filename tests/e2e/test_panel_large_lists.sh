@@ -8,7 +8,7 @@ e2e_begin panel_large_lists
 e2e_demo
 PROG=$(e2e_winpath "$E2E_WORK/") GAME=$(e2e_winpath "$E2E_GAME/")
 e2e_ini "[GENERAL]" "FFXIPath=$GAME" "[CONTROL]" "NPC=0" "Character2=0"
-LARGE="3700 3800 3900 4000 4100"
+LARGE="$PANEL_ID_FACE_LIST $PANEL_ID_HEAD_LIST $PANEL_ID_BODY_LIST $PANEL_ID_HANDS_LIST $PANEL_ID_LEGS_LIST"
 for i in $LARGE; do
   e2e_repeated_lines "$E2E_WORK/List/Hume-M_${E2E_PART_FILE[$i]}.lst" 8388605 "1-1,"
 done
@@ -20,7 +20,7 @@ id() { drv child "$p" "$1"; }
 
 check "the five large lists hold 250000 rows each" "250000 250000 250000 250000 250000" \
   "$(for i in $LARGE; do drv cb-count "$(id "$i")"; done | xargs)"
-for i in 4200 4300 4400 4500; do
+for i in $PANEL_ID_FEET_LIST $PANEL_ID_MAIN_LIST $PANEL_ID_SUB_LIST $PANEL_ID_RANGED_LIST; do
   check "part list $i keeps the rows of its list files" \
     "$(e2e_part_rows "$i" | e2e_row_texts)" "$(e2e_rows "$(id "$i")")"
 done
@@ -33,13 +33,13 @@ lines=()
 for i in $LARGE; do
   lines+=("The list file ${PROG}List\\Hume-M_${E2E_PART_FILE[$i]}.lst has more than 250000 rows:\
  only the first 250000 are shown.")
-  [ "$i" = 3900 ] && lines+=("$full")
+  [ "$i" = "$PANEL_ID_BODY_LIST" ] && lines+=("$full")
   lines+=("$dat")
 done
 check "every cut list file named in the Information box, in panel order" \
-  "$(e2e_info_after "${lines[@]}")" "$(drv text "$(id 5500)")"
+  "$(e2e_info_after "${lines[@]}")" "$(drv text "$(id $PANEL_ID_INFO_BOX)")"
 
-drv command "$w" 40001
+drv command "$w" $IDM_EXIT
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 check "no uncaught exception" "0" "$(grep -c 'terminate called' "$E2E_WORK/stdout.log")"
 e2e_end

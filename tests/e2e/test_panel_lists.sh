@@ -10,7 +10,8 @@ e2e_start
 w=$(e2e_main_window)
 p=$(e2e_panel_ready "$w")
 id() { drv child "$p" "$1"; }
-race=$(id 3500) info=$(id 5500) display=$(id 3300) label=$(e2e_dat_label "$p")
+race=$(id $PANEL_ID_RACE_LIST) info=$(id $PANEL_ID_INFO_BOX) display=$(id $PANEL_ID_FILE_ID_DISPLAY)
+label=$(e2e_dat_label "$p")
 shown() { echo "$(drv text "$label") $(drv text "$display")"; }
 
 # 1. Hume-F (row 1) has no list files in the demo; picking Hume-M (row 0) refills every part list
@@ -28,9 +29,9 @@ for i in $E2E_PART_LISTS; do
 done
 check "Hume-M pick: every part list selects its remembered row 0" "0 0 0 0 0 0 0 0 0" \
   "$(for i in $E2E_PART_LISTS; do drv cb-sel "$(id "$i")"; done | xargs)"
-check "Hume-M pick: motion-type list refilled" "Emotions" "$(drv cb-text "$(id 4600)" 0)"
+check "Hume-M pick: motion-type list refilled" "Emotions" "$(drv cb-text "$(id $PANEL_ID_MOTION_TYPE_LIST)" 0)"
 check "Hume-M pick: the last load of the cascade is the Ranged list's row 0" \
-  "$(e2e_dat_shown $(e2e_part_rows 4500 | head -1 | cut -f1-3))" "$(shown)"
+  "$(e2e_dat_shown $(e2e_part_rows $PANEL_ID_RANGED_LIST | head -1 | cut -f1-3))" "$(shown)"
 check "Hume-M pick: no message, every list file and DAT was found" "$HELP" "$(drv text "$info")"
 
 # 2. A pick in a part list loads that row's DAT (rows of the original-DAT folder left out: no
@@ -48,23 +49,23 @@ for i in $E2E_PART_LISTS; do
 done
 check "no message after the part picks" "$HELP" "$(drv text "$info")"
 before=$(shown)
-drv pick "$(id 3800)" "$(drv cb-sel "$(id 3800)")"
+drv pick "$(id $PANEL_ID_HEAD_LIST)" "$(drv cb-sel "$(id $PANEL_ID_HEAD_LIST)")"
 check "picking the selected row again loads nothing" "$before" "$(shown)"
 
 # 3. The remembered part rows survive a switch to NPC mode and back: the PC refill of the race
 #    list reselects Hume-M and every part list its last picked row.
 picked=$(for i in $E2E_PART_LISTS; do drv cb-sel "$(id "$i")"; done | xargs)
-drv send "$(id 3100)" 0x00F5 0 0 >/dev/null
-drv send "$(id 3200)" 0x00F5 0 0 >/dev/null
+drv send "$(id $PANEL_ID_RADIO_NPC)" 0x00F5 0 0 >/dev/null
+drv send "$(id $PANEL_ID_RADIO_PC)" 0x00F5 0 0 >/dev/null
 check "after NPC and back: the race row and every part list's remembered row" "0 $picked" \
-  "$(for i in 3500 $E2E_PART_LISTS; do drv cb-sel "$(id "$i")"; done | xargs)"
+  "$(for i in $PANEL_ID_RACE_LIST $E2E_PART_LISTS; do drv cb-sel "$(id "$i")"; done | xargs)"
 check "after NPC and back: the last load is the Ranged list's remembered row" \
-  "$(e2e_dat_shown $(e2e_part_rows 4500 | sed -n "$(( $(drv cb-sel "$(id 4500)") + 1 ))p" | cut -f1-3))" \
+  "$(e2e_dat_shown $(e2e_part_rows $PANEL_ID_RANGED_LIST | sed -n "$(( $(drv cb-sel "$(id $PANEL_ID_RANGED_LIST)") + 1 ))p" | cut -f1-3))" \
   "$(shown)"
 
 # 4. The same picks with real input: the mouse opens the Head list, Up and Enter pick row 0; the
 #    Down key in the closed list picks row 1.
-head=$(id 3800)
+head=$(id $PANEL_ID_HEAD_LIST)
 xdotool windowfocus --sync "$(xdotool search --name 'Zedrin' | head -1)"
 r=($(drv rect "$head"))
 xdotool mousemove $((r[0] + r[2] / 2)) $((r[1] + r[3] / 2)) click 1
@@ -74,12 +75,12 @@ sleep 0.2
 xdotool key Return
 sleep 0.5
 check "real input: Up and Enter in the open Head list pick and load row 0" \
-  "0 $(e2e_dat_shown $(e2e_part_rows 3800 | sed -n 1p | cut -f1-3))" "$(drv cb-sel "$head") $(shown)"
+  "0 $(e2e_dat_shown $(e2e_part_rows $PANEL_ID_HEAD_LIST | sed -n 1p | cut -f1-3))" "$(drv cb-sel "$head") $(shown)"
 xdotool keydown Down sleep 0.1 keyup Down
 sleep 0.5
 check "real input: Down in the closed Head list picks and loads row 1" \
-  "1 $(e2e_dat_shown $(e2e_part_rows 3800 | sed -n 2p | cut -f1-3))" "$(drv cb-sel "$head") $(shown)"
+  "1 $(e2e_dat_shown $(e2e_part_rows $PANEL_ID_HEAD_LIST | sed -n 2p | cut -f1-3))" "$(drv cb-sel "$head") $(shown)"
 
-drv command "$w" 40001
+drv command "$w" $IDM_EXIT
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 e2e_end

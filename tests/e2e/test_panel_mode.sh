@@ -13,7 +13,8 @@ e2e_start
 w=$(e2e_main_window)
 p=$(e2e_panel_ready "$w")
 id() { drv child "$p" "$1"; }
-npc=$(id 3100) pc=$(id 3200) race=$(id 3500) info=$(id 5500)
+npc=$(id $PANEL_ID_RADIO_NPC) pc=$(id $PANEL_ID_RADIO_PC)
+race=$(id $PANEL_ID_RACE_LIST) info=$(id $PANEL_ID_INFO_BOX)
 # The NPC list: NPC_ROM1.lst, NPC_ROM2.lst (both file tables loaded), section NPC of NPC.lst.
 NPC_ROWS=$(e2e_npc_rows | e2e_row_texts)
 
@@ -44,7 +45,7 @@ e2e_check_mode "BM_CLICK on NPC" NPC "$p"
 check "back in NPC mode: part lists and saved-set list emptied" "0 0 0 0 0 0 0 0 0 0" "$(e2e_part_counts "$p")"
 check "back in NPC mode: the NPC list again" "$NPC_ROWS" "$(e2e_rows "$race")"
 check "back in NPC mode: the remembered NPC row 0 selected" "0" "$(drv cb-sel "$race")"
-label=$(e2e_dat_label "$p") display=$(id 3300)
+label=$(e2e_dat_label "$p") display=$(id $PANEL_ID_FILE_ID_DISPLAY)
 shown() { echo "$(drv text "$label") $(drv text "$display")"; }
 check "NPC row 0 loaded: DAT name and file id" "$(e2e_dat_shown $(e2e_npc_rows | sed -n 1p | cut -f1-3))" \
   "$(shown)"
@@ -67,7 +68,7 @@ check "the remembered NPC row survives the switches" "2" "$(drv cb-sel "$race")"
 check "the remembered NPC row is loaded again" \
   "$(e2e_dat_shown $(e2e_npc_rows | sed -n 3p | cut -f1-3))" "$(shown)"
 
-drv command "$w" 40001
+drv command "$w" $IDM_EXIT
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 
 e2e_end

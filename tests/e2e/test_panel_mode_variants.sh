@@ -14,10 +14,10 @@ w=$(e2e_main_window)
 p=$(e2e_panel_ready "$w")
 check "ROM tables only: the NPC list from NPC_ROM1.lst and section NPC of NPC.lst" \
   "$({ e2e_list_rows "$E2E_WORK/List/NPC_ROM1.lst"; e2e_list_rows "$E2E_WORK/OriginalList/NPC.lst" NPC; } | e2e_row_texts)" \
-  "$(e2e_rows "$(drv child "$p" 3500)")"
+  "$(e2e_rows "$(drv child "$p" $PANEL_ID_RACE_LIST)")"
 check "ROM tables only: NPC_ROM2.lst not looked for" "" \
-  "$(drv text "$(drv child "$p" 5500)" | grep NPC_ROM2)"
-drv command "$w" 40001
+  "$(drv text "$(drv child "$p" $PANEL_ID_INFO_BOX)" | grep NPC_ROM2)"
+drv command "$w" $IDM_EXIT
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 
 # 2. Compact layout (window height below 520): "Save", "Del", "Edit" and "clear" have no window;
@@ -28,9 +28,11 @@ e2e_ini "[GENERAL]" "FFXIPath=$(e2e_winpath "$E2E_GAME/")" "MainWindow_Width=640
 e2e_start
 w=$(e2e_main_window)
 p=$(e2e_panel_ready "$w")
-npc=$(drv child "$p" 3100) pc=$(drv child "$p" 3200) race=$(drv child "$p" 3500)
+npc=$(drv child "$p" $PANEL_ID_RADIO_NPC) pc=$(drv child "$p" $PANEL_ID_RADIO_PC)
+race=$(drv child "$p" $PANEL_ID_RACE_LIST)
 check "compact layout: no Save, Del, Edit or clear button" "" \
-  "$(e2e_enabled_states "$p" | grep -E '^(5600|5700|5800|5900) ')"
+  "$(e2e_enabled_states "$p" | grep -E "^($PANEL_ID_SAVE_BUTTON|$PANEL_ID_DEL_BUTTON|\
+$PANEL_ID_EDIT_BUTTON|$PANEL_ID_CLEAR_BUTTON) ")"
 e2e_mode_compact
 e2e_check_mode "compact, start in NPC mode" NPC "$p"
 drv send "$pc" $BM_CLICK 0 0 >/dev/null
@@ -39,6 +41,6 @@ check "compact, PC mode: the race rows" "$E2E_RACE_ROWS" "$(e2e_rows "$race")"
 drv send "$npc" $BM_CLICK 0 0 >/dev/null
 e2e_check_mode "compact, BM_CLICK on NPC" NPC "$p"
 check "compact, NPC mode: part lists and saved-set list emptied" "0 0 0 0 0 0 0 0 0 0" "$(e2e_part_counts "$p")"
-drv command "$w" 40001
+drv command "$w" $IDM_EXIT
 check "compact: exit with 0" "0" "$(e2e_wait_exit 30)"
 e2e_end

@@ -58,7 +58,7 @@ check "default: the model covers most of the 41x41 pixels at the centre" "yes" \
   "$([ "${covered:-0}" -gt 840 ] && echo yes || echo "no: $covered")"
 expect_bands "no axis lines" "$home" right:red:no top:green:no
 
-drv command "$VIEW_MAIN" 40026
+drv command "$VIEW_MAIN" $IDM_AXIS
 sleep 0.3
 front=$(view_shot)
 check "axis lines: the corners still hold the background" "$BG $BG $BG $BG" "$(shot corners "$front" 2>&1)"
@@ -76,8 +76,8 @@ check "top view: grey grid lines beside the centre" "yes" \
   "$([ "${grid:-0}" -gt 100 ] && echo yes || echo "no: $grid")"
 
 view_key space
-drv command "$VIEW_MAIN" 40026
-drv command "$VIEW_MAIN" 40016
+drv command "$VIEW_MAIN" $IDM_AXIS
+drv command "$VIEW_MAIN" $IDM_WIREFRAME
 sleep 0.3
 wire=$(view_shot)
 check "wireframe: the corners are black" "000000 000000 000000 000000" "$(shot corners "$wire" 2>&1)"
@@ -86,7 +86,7 @@ green=$(shot count "$wire" 0 0 "$VIEW_W" "$VIEW_H" 00ff00)
 check "wireframe: the model is drawn" "yes" "$([ "${drawn:-0}" -gt 100 ] && echo yes || echo "no: $drawn")"
 check "wireframe: every drawn pixel is green" "$drawn" "$green"
 
-drv command "$VIEW_MAIN" 40016
+drv command "$VIEW_MAIN" $IDM_WIREFRAME
 sleep 0.3
 solid=$(view_shot)
 check "wireframe off: the corners hold the background again" "$BG $BG $BG $BG" "$(shot corners "$solid" 2>&1)"
@@ -94,28 +94,28 @@ check "wireframe off: the lit picture of the start again" "0" "$(shot diff "$hom
 
 # Lighting off changes the model's picture; wireframe on and off leaves it off; on again gives
 # the start picture.
-drv command "$VIEW_MAIN" 40013
+drv command "$VIEW_MAIN" $IDM_LIGHTING
 sleep 0.3
 unlit=$(view_shot)
 check "lighting off: the model's picture changes" "yes" \
   "$([ "$(shot diff "$home" "$unlit" 2>&1)" != 0 ] && echo yes || echo no)"
-drv command "$VIEW_MAIN" 40016
-drv command "$VIEW_MAIN" 40016
+drv command "$VIEW_MAIN" $IDM_WIREFRAME
+drv command "$VIEW_MAIN" $IDM_WIREFRAME
 sleep 0.3
 check "lighting off, wireframe on and off: lighting stays off" "0" "$(shot diff "$unlit" "$(view_shot)" 2>&1)"
-drv command "$VIEW_MAIN" 40013
+drv command "$VIEW_MAIN" $IDM_LIGHTING
 sleep 0.3
 check "lighting on again: the start picture" "0" "$(shot diff "$home" "$(view_shot)" 2>&1)"
 
 # Dim textures: the model darker; switched back, the start picture.
-drv command "$VIEW_MAIN" 40031
+drv command "$VIEW_MAIN" $IDM_DIM_TEXTURES
 sleep 0.3
 dim=$(view_shot)
 bright_mean=$(shot mean "$home" "$x0" "$y0" $((x1 + 1)) $((y1 + 1)) $BG)
 dim_mean=$(shot mean "$dim" "$x0" "$y0" $((x1 + 1)) $((y1 + 1)) $BG)
 check "dim textures: the model darker" "yes" \
   "$(python3 -c "print('yes' if float('$dim_mean') < float('$bright_mean') else 'no: $dim_mean >= $bright_mean')" 2>&1)"
-drv command "$VIEW_MAIN" 40031
+drv command "$VIEW_MAIN" $IDM_DIM_TEXTURES
 sleep 0.3
 check "dim textures off: the start picture" "0" "$(shot diff "$home" "$(view_shot)" 2>&1)"
 check "default run: exit code" "0" "$(view_exit)"
@@ -128,7 +128,7 @@ wire=$(view_shot)
 check "settings: wireframe clears to black whatever the background colour" \
   "000000 000000 000000 000000" "$(shot corners "$wire" 2>&1)"
 expect_bands "settings, wireframe" "$wire" right:red:yes top:green:yes
-drv command "$VIEW_MAIN" 40016
+drv command "$VIEW_MAIN" $IDM_WIREFRAME
 sleep 0.3
 solid=$(view_shot)
 check "settings: the corners hold the background 0x204080" "$BG $BG $BG $BG" "$(shot corners "$solid" 2>&1)"

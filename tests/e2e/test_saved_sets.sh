@@ -23,10 +23,10 @@ old_size=$(stat -c %s "$sets")
 
 # Insert in the saved-set list opens the name dialog; OK saves the set as "noname".
 save_set() {
-  drv post "$(drv child "$p" 3600)" $WM_KEYDOWN $VK_INSERT 0
+  drv post "$(drv child "$p" $PANEL_ID_SET_LIST)" $WM_KEYDOWN $VK_INSERT 0
   local dialog
   dialog=$(drv wait-dialog "Save Model Set" 10000 | cut -d' ' -f1)
-  [ -n "$dialog" ] && drv command "$dialog" 1
+  [ -n "$dialog" ] && drv command "$dialog" $IDOK
 }
 
 # 1. A size limit below the new file's size: the program is killed while the new file is
@@ -34,7 +34,7 @@ save_set() {
 e2e_start
 w=$(e2e_main_window)
 p=$(e2e_panel_ready "$w")
-check "the 600 sets are listed" "601" "$(drv cb-count "$(drv child "$p" 3600)")"
+check "the 600 sets are listed" "601" "$(drv cb-count "$(drv child "$p" $PANEL_ID_SET_LIST)")"
 pid=$(e2e_program_pid)
 check "the program's process is found" "yes" "$([ -n "$pid" ] && echo yes)"
 prlimit --pid "$pid" --fsize=$((old_size / 2))
@@ -49,12 +49,12 @@ e2e_start
 w=$(e2e_main_window)
 p=$(e2e_panel_ready "$w")
 save_set
-for i in $(seq 1 100); do [ "$(drv cb-count "$(drv child "$p" 3600)")" = 602 ] && break; sleep 0.1; done
-check "the new set is listed" "602" "$(drv cb-count "$(drv child "$p" 3600)")"
+for i in $(seq 1 100); do [ "$(drv cb-count "$(drv child "$p" $PANEL_ID_SET_LIST)")" = 602 ] && break; sleep 0.1; done
+check "the new set is listed" "602" "$(drv cb-count "$(drv child "$p" $PANEL_ID_SET_LIST)")"
 check "the new file starts with the old one" "same" \
   "$(cmp -s -n "$old_size" "$E2E_WORK/old.dat" "$sets" && echo same || echo changed)"
 check "the new file holds 601 whole sets" "601 601 noname" \
   "$(grep -c '^{' "$sets") $(grep -c '^END' "$sets") $(tail -n 12 "$sets" | head -1 | tr -d '{}\r')"
-drv command "$w" 40001
+drv command "$w" $IDM_EXIT
 check "exit with 0" "0" "$(e2e_wait_exit 30)"
 e2e_end

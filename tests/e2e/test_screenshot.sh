@@ -112,7 +112,7 @@ MOVES=(key:Right:0.5:right key:Up:0.4:up key:shift+Up:0.4:up key:Prior:0.3:close
 check_moves "DirectInput" "${MOVES[@]}"
 
 # 3. Clipboard: the message, and a bitmap of the view's size on the clipboard.
-drv command "$w" 40020
+drv command "$w" $IDM_SHOT_CLIPBOARD
 sleep 0.3
 check "clipboard: no file" "" "$(view_shot)"
 check "clipboard: Information box" "Image copied to the clipboard." "$(view_info_last)"

@@ -9,7 +9,7 @@ run_and_exit() {  # starts the program, waits for its window, exits through the 
   local w
   w=$(e2e_main_window) || { echo "no main window"; return 1; }
   sleep "${1:-1}"
-  drv command "$w" 40001
+  drv command "$w" $IDM_EXIT
   e2e_wait_exit 30
 }
 
@@ -52,7 +52,7 @@ check "explicit game folder used as written, never rewritten" 'Z:\nowhere\' "$(v
 e2e_start
 w=$(e2e_main_window)
 sed -i 's/^MainWindow_Width=.*/MainWindow_Width=900\r/' "$E2E_WORK/Kestrune.ini"
-drv command "$w" 40001
+drv command "$w" $IDM_EXIT
 check "changed-width run exits with 0" "0" "$(e2e_wait_exit 30)"
 ini=$(normalise "$E2E_WORK/Kestrune.ini")
 check "MainWindow_X=-5000 after a width change on disk" "-5000" "$(value MainWindow_X)"
@@ -65,8 +65,8 @@ printf '[GENERAL]\r\nFFXIPath=none\r\n' >"$E2E_WORK/Kestrune.ini"
 e2e_start
 w=$(e2e_main_window)
 sleep 1
-info=$(drv text "$(drv child "$(drv child "$w" 2000)" 5500)")
-drv command "$w" 40001
+info=$(drv text "$(drv child "$(drv child "$w" $PANEL_ID_PANEL)" $PANEL_ID_INFO_BOX)")
+drv command "$w" $IDM_EXIT
 e2e_wait_exit 30 >/dev/null
 check "registry folder used for the file-id table" "yes" \
   "$(echo "$info" | grep -q 'Z:\\from\\registry\\VTABLE.DAT' && echo yes || echo "no: $info")"
@@ -81,7 +81,7 @@ xpid=$KESTRUNE_X_PID
   e2e_start
   box=$(drv wait-dialog Error 30000)
   check "DirectX failure box" "DirectX 8 failed to initialize." "${box#* }"
-  drv command "${box%% *}" 1 >/dev/null
+  drv command "${box%% *}" $IDOK >/dev/null
   check "failed start-up exits with 0" "0" "$(e2e_wait_exit 30)"
   check "settings file unchanged" "same" "$(cmp -s "$E2E_WORK/Kestrune.ini" "$E2E_WORK/before.ini" && echo same || echo changed)"
   exit $E2E_FAILS

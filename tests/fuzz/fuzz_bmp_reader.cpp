@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "image/bmp.h"
-#include "imgctl/jpeg_encoder.h"
+#include "image/jpeg_encoder.h"
 #include "mqo/texture_brighten.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,8 @@
-// The JPG image module's JPEG encoder (checked with libjpeg as the reference decoder); its BMP
-// reader is tested with the image layer. The four file operations are tested under Wine.
+// The image layer's JPEG encoder, which the JPG image module writes its files with (checked
+// with libjpeg as the reference decoder). The module's four file operations are tested under
+// Wine.
 #include "image/bmp.h"
-#include "imgctl/jpeg_encoder.h"
+#include "image/jpeg_encoder.h"
 #include "tests/unit/image_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -29,6 +29,7 @@
 //   bare-save                          a save dialog of the driver's own: from OK to its return
 #include <windows.h>
 #include <commdlg.h>
+#include <dlgs.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,10 @@
 #include <string>
 
 namespace {
+
+// Standard ids: the text of a message box, and a combo box's drop-down list.
+const int MESSAGE_BOX_TEXT_ID = 0xFFFF;
+const int COMBO_DROP_DOWN_LIST_ID = 1000;
 
 unsigned long Num(const char* s) { return std::strtoul(s, nullptr, 0); }
 HWND H(const char* s) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(Num(s))); }
@@ -160,10 +165,10 @@ HWND WaitVisibleDialog(const char* caption, DWORD ms) {
   }
 }
 
-// The file-name field of a file dialog: a combo box (1148) or an edit (1152).
+// The file-name field of a file dialog: a combo box (Explorer style) or an edit (old style).
 HWND FileNameField(HWND dialog) {
-  HWND name = GetDlgItem(dialog, 1148);
-  return name ? name : GetDlgItem(dialog, 1152);
+  HWND name = GetDlgItem(dialog, cmb13);
+  return name ? name : GetDlgItem(dialog, edt1);
 }
 
 double g_okAt = 0.0;
@@ -233,7 +238,7 @@ bool Pick(HWND combo, unsigned long row, UINT ms) {
   DWORD_PTR result = 0;
   SendMessageTimeoutA(combo, CB_SETCURSEL, row, 0, SMTO_ABORTIFHUNG, 20000, &result);
   HWND list = ComboListBox(combo);
-  const int listId = list ? GetDlgCtrlID(list) : 1000;
+  const int listId = list ? GetDlgCtrlID(list) : COMBO_DROP_DOWN_LIST_ID;
   return SendMessageTimeoutA(combo, WM_COMMAND, MAKEWPARAM(listId, LBN_SELCHANGE),
                              reinterpret_cast<LPARAM>(list), SMTO_ABORTIFHUNG, ms, &result) != 0;
 }
@@ -287,7 +292,7 @@ int main(int argc, char** argv) {
   if (cmd == "wait-dialog") {
     HWND h = WaitTop("#32770", opt(2), Num(arg(3)));
     if (!h) return 1;
-    HWND t = GetDlgItem(h, 0xFFFF);
+    HWND t = GetDlgItem(h, MESSAGE_BOX_TEXT_ID);
     std::printf("0x%08lx %s\n", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(h)),
                 t ? Text(t).c_str() : "");
     return 0;

@@ -1,6 +1,8 @@
 # Sourced by the measuring scripts beside it: the driver with its answer read from a file (a
-# program the driver starts keeps no pipe of ours open), and Unix paths as Wine shows them.
+# program the driver starts keeps no pipe of ours open), Unix paths as Wine shows them, and the
+# program's ids by name (ids.sh).
 : "${root:?}" "${work:?}"
+source "$root/tests/e2e/ids.sh"
 driver="$root/build/win/kdriver.exe"
 driver_out="$work/driver.out"
 

@@ -40,7 +40,7 @@ answer_box() {
   echo "${box%%|*}: $(echo "$box" | cut -d'|' -f3-)" >>"$dest/boxes.txt"
   local h
   h=$(echo "$box" | cut -d'|' -f2)
-  drv post "$h" $WM_COMMAND 1 0 >/dev/null
+  drv post "$h" $WM_COMMAND $IDOK 0 >/dev/null
   drv wait-gone "$h" 10000 >/dev/null
 }
 # file_dialog CAPTION NAME: the save or open dialog gets NAME and OK; then the result box is
@@ -49,9 +49,9 @@ file_dialog() {
   local dialog name
   dialog=$(wait_caption "$1" | cut -d'|' -f2) || { log "no $1 dialog"; return 1; }
   sleep 0.3
-  name=$(drv child "$dialog" 1148 || drv child "$dialog" 1152)
+  name=$(drv child "$dialog" $ID_FILE_NAME_COMBO || drv child "$dialog" $ID_FILE_NAME_EDIT)
   drv settext "$name" "$2" >/dev/null
-  drv post "$dialog" $WM_COMMAND 1 0 >/dev/null
+  drv post "$dialog" $WM_COMMAND $IDOK 0 >/dev/null
   drv wait-gone "$dialog" 20000 >/dev/null
   answer_box
 }
@@ -64,20 +64,20 @@ printf '[GENERAL]\r\nFFXIPath=%s\\\r\n[CONTROL]\r\nNPC=0\r\nCharacter2=0\r\n' \
   "$(winpath "$work/program/game")" >"$work/program/Kestrune.ini"
 drv time-start "$(winpath "$work/program/Kestrune.exe")" 120000 >/dev/null
 w=$(drv wait-window Kestrune - 30000)
-p=$(drv child "$w" 2000)
+p=$(drv child "$w" $PANEL_ID_PANEL)
 
 # Single-part exports of the loaded parts (the part dialog's rows are the slots 0 to 9).
 for row in 0 1 2 3 4 5 6 7 8 9; do
-  drv post "$p" $WM_COMMAND 5400 0 >/dev/null
+  drv post "$p" $WM_COMMAND $PANEL_ID_DAT_TO_MQO 0 >/dev/null
   d=$(drv wait-dialog "Convert DAT to MQO" 20000 | cut -d' ' -f1)
-  drv send "$(drv child "$d" 1003)" $LB_SETCURSEL $row 0 >/dev/null
-  drv post "$d" $WM_COMMAND 1 0 >/dev/null
+  drv send "$(drv child "$d" $IDC_MQO_LIST)" $LB_SETCURSEL $row 0 >/dev/null
+  drv post "$d" $WM_COMMAND $IDOK 0 >/dev/null
   next=$(wait_caption "Save As" Error)
   if [ "${next%%|*}" = Error ]; then
     h=$(echo "$next" | cut -d'|' -f2)
-    drv post "$h" $WM_COMMAND 1 0 >/dev/null
+    drv post "$h" $WM_COMMAND $IDOK 0 >/dev/null
     drv wait-gone "$h" 10000 >/dev/null
-    drv post "$d" $WM_COMMAND 2 0 >/dev/null
+    drv post "$d" $WM_COMMAND $IDCANCEL 0 >/dev/null
     drv wait-gone "$d" 10000 >/dev/null
     continue
   fi
@@ -85,35 +85,36 @@ for row in 0 1 2 3 4 5 6 7 8 9; do
   echo "$row" >>"$work/parts"
 done
 # Without motion now (a single-part export drops it): the whole model in its bind pose.
-drv post "$p" $WM_COMMAND 5300 0 >/dev/null
+drv post "$p" $WM_COMMAND $PANEL_ID_SET_TO_MQO 0 >/dev/null
 file_dialog "Save As" "whole_bind.mqo"
 # Paused, the first Common motion group played from frame 0, five frames on.
-stop=$(drv child "$p" 5000)
+stop=$(drv child "$p" $PANEL_ID_STOP_BUTTON)
 drv send "$stop" $BM_CLICK 0 0 >/dev/null
-drv pick "$(drv child "$p" 4600)" 1 >/dev/null
-drv pick "$(drv child "$p" 4700)" 1 >/dev/null
-for k in 1 2 3 4 5; do drv send "$(drv child "$p" 4800)" $WM_KEYDOWN $VK_ADD 0 >/dev/null; done
-drv text "$(drv child "$p" 4800)" | sed 's/^/frame: /' >>"$dest/boxes.txt"
-drv post "$p" $WM_COMMAND 5300 0 >/dev/null
+drv pick "$(drv child "$p" $PANEL_ID_MOTION_TYPE_LIST)" 1 >/dev/null
+drv pick "$(drv child "$p" $PANEL_ID_MOTION_LIST)" 1 >/dev/null
+frame=$(drv child "$p" $PANEL_ID_FRAME_DISPLAY)
+for k in 1 2 3 4 5; do drv send "$frame" $WM_KEYDOWN $VK_ADD 0 >/dev/null; done
+drv text "$frame" | sed 's/^/frame: /' >>"$dest/boxes.txt"
+drv post "$p" $WM_COMMAND $PANEL_ID_SET_TO_MQO 0 >/dev/null
 file_dialog "Save As" "whole_posed.mqo"
 drv send "$stop" $BM_CLICK 0 0 >/dev/null
 
 # Every single-part export of PC mode back into its DAT (the parts are still loaded).
 for row in $(cat "$work/parts" 2>/dev/null); do
-  drv post "$w" $WM_COMMAND 40010 0 >/dev/null
+  drv post "$w" $WM_COMMAND $IDM_MQO_TO_DAT 0 >/dev/null
   file_dialog Open "part$row.mcd"
 done
 
 # NPC mode: the first NPC row, exported and converted back.
-drv send "$(drv child "$p" 3100)" $BM_CLICK 0 0 >/dev/null
-drv post "$p" $WM_COMMAND 5400 0 >/dev/null
+drv send "$(drv child "$p" $PANEL_ID_RADIO_NPC)" $BM_CLICK 0 0 >/dev/null
+drv post "$p" $WM_COMMAND $PANEL_ID_DAT_TO_MQO 0 >/dev/null
 file_dialog "Save As" "npc_part.mqo"
-drv post "$p" $WM_COMMAND 5300 0 >/dev/null
+drv post "$p" $WM_COMMAND $PANEL_ID_SET_TO_MQO 0 >/dev/null
 file_dialog "Save As" "npc_whole.mqo"
-drv post "$w" $WM_COMMAND 40010 0 >/dev/null
+drv post "$w" $WM_COMMAND $IDM_MQO_TO_DAT 0 >/dev/null
 file_dialog Open "npc_part.mcd"
 
-drv text "$(drv child "$p" 5500)" >"$dest/info.txt"
+drv text "$(drv child "$p" $PANEL_ID_INFO_BOX)" >"$dest/info.txt"
 drv post "$w" 0x0010 0 0 >/dev/null
 sleep 2
 

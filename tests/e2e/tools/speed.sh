@@ -76,9 +76,9 @@ quit
 fresh "[CONTROL]" "NPC=0" "Character2=0"
 start >/dev/null
 w=$(main_window)
-p=$(drv child "$w" 2000)
-t=$(drv time-pick "$(drv child "$p" 3500)" 2)
-lines=$(drv text "$(drv child "$p" 5500)" | grep -c 'could not be found')
+p=$(drv child "$w" $PANEL_ID_PANEL)
+t=$(drv time-pick "$(drv child "$p" $PANEL_ID_RACE_LIST)" 2)
+lines=$(drv text "$(drv child "$p" $PANEL_ID_INFO_BOX)" | grep -c 'could not be found')
 echo "race pick, $lines missing files: ${t% *} ms"
 quit
 
@@ -97,9 +97,9 @@ open(f"{g}/ROM2/VTABLE2.DAT", "wb").write(vt2)
 PY
 start >/dev/null
 w=$(main_window)
-p=$(drv child "$w" 2000)
-t=$(drv time-send "$(drv child "$p" 3300)" 0x0100 0x6B 0)
-lines=$(drv text "$(drv child "$p" 5500)" | grep -c .)
+p=$(drv child "$w" $PANEL_ID_PANEL)
+t=$(drv time-send "$(drv child "$p" $PANEL_ID_FILE_ID_DISPLAY)" 0x0100 0x6B 0)
+lines=$(drv text "$(drv child "$p" $PANEL_ID_INFO_BOX)" | grep -c .)
 echo "NPC step over 1500 unreadable DATs: ${t% *} ms ($lines lines in the box)"
 quit
 
@@ -108,15 +108,15 @@ for k in 1 2 3; do
   fresh "[CONTROL]" "NPC=0" "Character2=0"
   start >/dev/null
   w=$(main_window)
-  p=$(drv child "$w" 2000)
-  drv post "$p" 0x0111 5300 0 >/dev/null
+  p=$(drv child "$w" $PANEL_ID_PANEL)
+  drv post "$p" 0x0111 $PANEL_ID_SET_TO_MQO 0 >/dev/null
   dialog=$(drv wait-dialog - 20000 | cut -d' ' -f1)
   sleep 0.5
-  name=$(drv child "$dialog" 1148 || drv child "$dialog" 1152)
+  name=$(drv child "$dialog" $ID_FILE_NAME_COMBO || drv child "$dialog" $ID_FILE_NAME_EDIT)
   drv settext "$name" "whole$k.mqo" >/dev/null
   t=$(drv time-ok "$dialog" Success 60000)
   box=$(drv wait-dialog Success 5000 | cut -d' ' -f1)
-  drv post "$box" 0x0111 1 0 >/dev/null
+  drv post "$box" 0x0111 $IDOK 0 >/dev/null
   echo "whole-model export, OK to Success: $t ms"
   quit
 done

@@ -4,15 +4,15 @@
 VIEW_SHOT_TOOL="$KESTRUNE_SOURCE/tests/e2e/tools/shot.py"
 shot() { python3 "$VIEW_SHOT_TOOL" "$@"; }
 
-# view_setup MAINWINDOW PANEL: the view (id 1000), its client size ($VIEW_W x $VIEW_H), its
-# screen rectangle, the Information box, the program's X window with the keyboard focus. The
+# view_setup MAINWINDOW PANEL: the view, its client size ($VIEW_W x $VIEW_H), its screen
+# rectangle, the Information box, the program's X window with the keyboard focus. The
 # pointer is put on the view's click point and stays there: DirectInput under Wine reports a
 # pointer moved while the view had no focus as motion of the next click, which would pan.
 view_setup() {
   VIEW_MAIN="$1"
   VIEW_PANEL="$2"
-  VIEW="$(drv child "$1" 1000)"
-  VIEW_INFO="$(drv child "$2" 5500)"
+  VIEW="$(drv child "$1" $PANEL_ID_VIEW)"
+  VIEW_INFO="$(drv child "$2" $PANEL_ID_INFO_BOX)"
   read -r VIEW_W VIEW_H < <(drv client "$VIEW")
   read -r VIEW_SX VIEW_SY _ _ < <(drv rect "$VIEW")
   VIEW_SHOTS="$E2E_WORK/ScreenShot"
@@ -73,11 +73,11 @@ view_winpath() { e2e_winpath "$1"; }
 # 100 - Q), confirmed with OK; then a click on the view gives it the focus back.
 view_jpeg_quality() {
   local dlg
-  drv command "$VIEW_MAIN" 40022
+  drv command "$VIEW_MAIN" $IDM_SHOT_JPG
   dlg=$(drv wait-dialog "JPEG Quality" 10000 | cut -d' ' -f1)
   [ -n "$dlg" ] || { echo "no JPEG Quality dialog" >&2; return 1; }
-  drv send "$(drv child "$dlg" 1021)" 0x0405 1 $((100 - $1)) >/dev/null  # TBM_SETPOS
-  drv command "$dlg" 1
+  drv send "$(drv child "$dlg" $IDC_JPGQUALITY_TRACKBAR)" 0x0405 1 $((100 - $1)) >/dev/null  # TBM_SETPOS
+  drv command "$dlg" $IDOK
   drv wait-gone "$dlg" 10000
   view_click_view
 }
@@ -87,6 +87,6 @@ view_ini_value() { tr -d '\r' <"$E2E_WORK/Kestrune.ini" | grep -m1 -i "^$1=" | c
 
 # view_exit: ends the program through "Exit" and waits for it; prints the exit code.
 view_exit() {
-  drv command "$VIEW_MAIN" 40001
+  drv command "$VIEW_MAIN" $IDM_EXIT
   e2e_wait_exit 30
 }

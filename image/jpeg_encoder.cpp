@@ -1,4 +1,4 @@
-#include "imgctl/jpeg_encoder.h"
+#include "image/jpeg_encoder.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Baseline JPEG (JFIF) encoder: YCbCr 4:4:4, the example quantisation tables
 // scaled by quality in the usual IJG way, and the example Huffman tables.
-#ifndef KESTRUNE_IMGCTL_JPEG_ENCODER_H
-#define KESTRUNE_IMGCTL_JPEG_ENCODER_H
+#ifndef KESTRUNE_IMAGE_JPEG_ENCODER_H
+#define KESTRUNE_IMAGE_JPEG_ENCODER_H
 
 #include <cstdint>
 #include <vector>
