@@ -8,7 +8,8 @@ e2e_begin panel_large_lists
 e2e_demo
 PROG=$(e2e_winpath "$E2E_WORK/") GAME=$(e2e_winpath "$E2E_GAME/")
 e2e_ini "[GENERAL]" "FFXIPath=$GAME" "[CONTROL]" "NPC=0" "Character2=0"
-LARGE="$PANEL_ID_FACE_LIST $PANEL_ID_HEAD_LIST $PANEL_ID_BODY_LIST $PANEL_ID_HANDS_LIST $PANEL_ID_LEGS_LIST"
+LARGE="$PANEL_ID_FACE_LIST $PANEL_ID_HEAD_LIST $PANEL_ID_BODY_LIST $PANEL_ID_HANDS_LIST
+$PANEL_ID_LEGS_LIST"
 for i in $LARGE; do
   e2e_repeated_lines "$E2E_WORK/List/Hume-M_${E2E_PART_FILE[$i]}.lst" 8388605 "1-1,"
 done
