@@ -288,6 +288,17 @@ WRITE_RESULT WriteTemporaryCopy(const std::string& path, const void* data, size_
   return result;
 }
 
+bool CreateFolder(const std::string& path) {
+  if (path.empty()) return false;
+  std::wstring folder = LongForm(path);
+  // The long form is taken as it stands: no separator at its end.
+  while (folder.size() > 7 && folder.back() == L'\\') folder.pop_back();
+  if (folder.empty()) return false;
+  if (CreateDirectoryW(folder.c_str(), nullptr)) return true;
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 void DeleteTemporaryFile(const std::string& temporary) {
   if (!temporary.empty()) DeleteFileA(temporary.c_str());
 }

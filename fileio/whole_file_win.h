@@ -39,6 +39,11 @@ inline WRITE_RESULT WriteWholeFile(const std::string& path, const std::string& b
 // the result is WRITTEN; it fits the plain path form whenever `path` does.
 WRITE_RESULT WriteTemporaryCopy(const std::string& path, const void* data, size_t size,
                                 std::string& temporary);
+// Creates a folder whose parent exists (an existing folder is fine), through the long path form,
+// since the plain form cannot create a folder whose path is longer than 248 characters, although
+// files of up to MAX_FILE_PATH_LENGTH characters fit in it. True when the folder is there.
+bool CreateFolder(const std::string& path);
+
 // Deletes a temporary file that WriteTemporaryCopy made (nothing for an empty path).
 void DeleteTemporaryFile(const std::string& temporary);
 

@@ -51,7 +51,7 @@ bool MakeBackupOnce(const std::string& backupPath, const std::vector<uint8_t>& d
                     std::string& failure) {
   failure.clear();
   const size_t cut = backupPath.find_last_of('\\');
-  if (cut != std::string::npos) CreateDirectoryA(backupPath.substr(0, cut + 1).c_str(), nullptr);
+  if (cut != std::string::npos) fileio::CreateFolder(backupPath.substr(0, cut + 1));
   if (IsFolder(backupPath)) {
     failure = fileio::WriteFailureText(backupPath, fileio::WRITE_RESULT::NOT_A_FILE);
     return false;

@@ -50,7 +50,7 @@ class CWIN_EXPORT_SINK : public CMQO_EXPORT_SINK {
 
 bool ChooseMqoSavePath(CAPP_OBJECT& app, std::string& basePath, std::string& baseTitle) {
   const std::string folder = app.programFolder + "Model\\";
-  CreateDirectoryA(folder.c_str(), nullptr);
+  fileio::CreateFolder(folder);
   std::vector<char> file(32768, '\0');
   std::vector<char> title(256, '\0');
   OPENFILENAMEA ofn = {};

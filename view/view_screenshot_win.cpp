@@ -3,6 +3,7 @@
 
 #include "app/app_object_win.h"
 #include "d3dx/d3dx8_image_win.h"
+#include "fileio/whole_file_win.h"
 #include "imgctl/imgctl_win.h"
 #include "res/resource_ids.h"
 #include "view/view_math.h"
@@ -89,7 +90,7 @@ std::string CVIEW_WINDOW::WriteScreenshot() {
   const bool bmp = owner->IsMenuChecked(IDM_SHOT_BMP);
   if (!bmp && !owner->IsMenuChecked(IDM_SHOT_JPG)) return "";
   const std::string folder = owner->programFolder + "ScreenShot\\";
-  CreateDirectoryA(folder.c_str(), nullptr);
+  fileio::CreateFolder(folder);
 
   if (bmp) {
     const std::string path = folder + LocalTimeName("bmp");

@@ -190,6 +190,14 @@ TEST_F(WholeFile, LongPathsAreWrittenWhereverTheFileFits) {
     EXPECT_EQ(fileio::ReadWholeFile(c.path, back), c.read) << c.path.size();
     if (c.read == READ_RESULT::READ) EXPECT_EQ(back, "bytes of " + c.path);
   }
+  // A folder of 251 characters, beyond what the plain form can create, takes files that fit.
+  const std::string model = in245 + "Model\\";
+  EXPECT_TRUE(fileio::CreateFolder(model));
+  EXPECT_TRUE(fileio::CreateFolder(model));  // already there
+  EXPECT_EQ(fileio::WriteWholeFile(model + "x0.bmp", std::string("bitmap")), WRITE_RESULT::WRITTEN);
+  EXPECT_EQ(FileBytes(model + "x0.bmp"), "bitmap");
+  EXPECT_FALSE(fileio::CreateFolder(in245 + "no\\Model\\"));  // its parent is missing
+
   // Nothing but the files written is left in the deepest folders.
   std::vector<std::string> names = FolderNames(in254);
   EXPECT_EQ(names, std::vector<std::string>{"8.dat"});
