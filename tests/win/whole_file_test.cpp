@@ -188,7 +188,9 @@ TEST_F(WholeFile, LongPathsAreWrittenWhereverTheFileFits) {
         << c.path.size();
     std::string back;
     EXPECT_EQ(fileio::ReadWholeFile(c.path, back), c.read) << c.path.size();
-    if (c.read == READ_RESULT::READ) EXPECT_EQ(back, "bytes of " + c.path);
+    if (c.read == READ_RESULT::READ) {
+      EXPECT_EQ(back, "bytes of " + c.path);
+    }
   }
   // A folder of 251 characters, beyond what the plain form can create, takes files that fit.
   const std::string model = in245 + "Model\\";
