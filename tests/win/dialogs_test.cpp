@@ -265,27 +265,30 @@ TEST_F(DialogFixture, DialogTemplatesOpenWithTheirControls) {
 
 // The texts with quotes and backslashes come through the resource compiler intact.
 TEST_F(DialogFixture, DialogFolderTextsAreExact) {
-  std::string ffxi, original;
-  Menu(IDM_GAME_FOLDER, {WaitDialog("Final Fantasy XI Folder", dialog), Do([&] {
-                           HWND child = GetWindow(dialog, GW_CHILD);
-                           for (; child; child = GetWindow(child, GW_HWNDNEXT))
-                             if (GetDlgCtrlID(child) == -1) ffxi = WindowText(child);
-                         }),
-                         Post(dialog, IDCANCEL)});
-  EXPECT_EQ(ffxi,
-            "Please enter your Final Fantasy XI installation folder.\nDo not forget the final "
-            "\"\\\".\nThe default is C:\\Program Files\\PlayOnline\\SQUARE\\FINAL FANTASY XI\\");
-  Menu(IDM_ORIGINAL_DAT_FOLDER, {WaitDialog("Orginal DAT Path", dialog), Do([&] {
-                                   HWND child = GetWindow(dialog, GW_CHILD);
-                                   for (; child; child = GetWindow(child, GW_HWNDNEXT))
-                                     if (GetDlgCtrlID(child) == -1) original = WindowText(child);
-                                 }),
-                                 Post(dialog, IDCANCEL)});
-  EXPECT_EQ(original,
-            "User-made DAT files described in the OrginalList folder will be loaded from this "
-            "path.  Do not forget the final \"\\\".\nThe default path is "
-            "\"C:\\Kestrune\\OrginalDatFiles\\\".\n\nNote: To view the Chains of Promathia NPCs, "
-            "this needs to point to the ROM3 folder in your FFXI installation folder.");
+  const struct {
+    UINT command;
+    const char* caption;
+    const char* text;
+  } cases[] = {
+      {IDM_GAME_FOLDER, "Final Fantasy XI Folder",
+       "Please enter your Final Fantasy XI installation folder.\nDo not forget the final "
+       "\"\\\".\nThe default is C:\\Program Files\\PlayOnline\\SQUARE\\FINAL FANTASY XI\\"},
+      {IDM_ORIGINAL_DAT_FOLDER, "Orginal DAT Path",
+       "User-made DAT files described in the OrginalList folder will be loaded from this "
+       "path.  Do not forget the final \"\\\".\nThe default path is "
+       "\"C:\\Kestrune\\OrginalDatFiles\\\".\n\nNote: To view the Chains of Promathia NPCs, "
+       "this needs to point to the ROM3 folder in your FFXI installation folder."},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    Menu(c.command, {WaitDialog(c.caption, dialog), Do([&] {
+                       for (HWND child = GetWindow(dialog, GW_CHILD); child;
+                            child = GetWindow(child, GW_HWNDNEXT))
+                         if (GetDlgCtrlID(child) == -1) shown = WindowText(child);
+                     }),
+                     Post(dialog, IDCANCEL)});
+    EXPECT_EQ(shown, c.text) << c.caption;
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
