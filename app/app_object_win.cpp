@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "app/settings.h"
 #include "app/settings_store_win.h"
-#include "app/window_rect.h"
+#include "app/main_window_rect.h"
 #include "mqo/convert_win.h"
 #include "panel/panel_layout.h"
 #include "res/resource_ids.h"

@@ -9,13 +9,17 @@
 #include "app/app_services.h"  // Services
 #include "app/info_text.h"
 #include "app/pacing.h"
-#include "app/wnd_object_win.h"
+#include "app/main_window_win.h"
 #include "panel/panel_window_win.h"  // Panel
 #include "panel/dialogs_win.h"       // Dialogs
 #include "model/character_model.h"
 #include "model/file_table.h"
 #include "mqo/backup_win.h"  // Dialogs: restore from backup
 #include "view/view_window_win.h"
+
+// lParam of WM_ENABLE through CAPP_OBJECT::SendControlMessage.
+static const LPARAM CONTROL_ENABLE_SET = 0;
+static const LPARAM CONTROL_ENABLE_QUERY = 1;
 
 class CAPP_OBJECT;
 
@@ -108,7 +112,7 @@ class CAPP_OBJECT {
   std::string programFolder;
   std::string gameFolder;
   std::string originalDatFolder;
-  uint8_t fileTableResult = 0;
+  uint8_t fileTableResult = CFILE_TABLE::LOAD_FAILED;
   uint8_t jpegQuality = 85;
   CFILE_TABLE fileTable;
   // Before the model, which calls it up to the end of its own destruction.
@@ -126,6 +130,10 @@ class CAPP_OBJECT {
   CWND_OBJECT* RegisteredControl(int controlId) const;
   int GetControlValue(int controlId);
   HWND GetControlHandle(int controlId) const;
+  // Sends the message to the control of that id (0 for an id without one). WM_ENABLE is carried
+  // out instead, so that every control reached by id is enabled, disabled and asked the same
+  // way: lParam CONTROL_ENABLE_SET enables (wParam TRUE) or disables it and gives EnableWindow's
+  // result, lParam CONTROL_ENABLE_QUERY gives IsWindowEnabled.
   LRESULT SendControlMessage(int controlId, UINT message, WPARAM wParam, LPARAM lParam);
   void SetControlText(int controlId, const std::string& text);
   CDAT_ITEM GetRaceItem();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/app_object_win.h"
-#include "app/common.h"
-#include "app/dat_path.h"
+#include "base/common.h"
+#include "model/dat_path.h"
 #include "app/info_text.h"
 #include "app/settings.h"
 #include "app/settings_store_win.h"
@@ -89,7 +89,7 @@ LRESULT CAPP_OBJECT::SendControlMessage(int controlId, UINT message, WPARAM wPar
   if (!window) return 0;
   if (message != WM_ENABLE) return SendMessageA(window, message, wParam, lParam);
   // WM_ENABLE is carried out, not sent: the system then sends the control its own WM_ENABLE.
-  if (lParam != 0) return IsWindowEnabled(window);
+  if (lParam != CONTROL_ENABLE_SET) return IsWindowEnabled(window);
   return EnableWindow(window, static_cast<BOOL>(wParam));
 }
 

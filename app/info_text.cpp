@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/common.h"
+#include "base/common.h"
 
 INFO_TEXT_UPDATE ComposeInfoText(const std::string& current, const char* text) {
   if (!text) return {CONTROLS_HELP_TEXT, false};
@@ -77,7 +77,8 @@ std::string ApplyInfoEdits(std::string current, const INFO_EDIT_PLAN& plan) {
 std::string CINFO_LINE_LIMIT::HeldBackText() const {
   if (lines_ < 2) return std::string();
   const size_t held = lines_ - 1;
-  return IntToString(static_cast<int32_t>(held > 2147483647u ? 2147483647u : held), 0) +
+  return IntToString(static_cast<int32_t>(held > 2147483647u ? 2147483647u : held),
+                     INT_TEXT_SIGNED) +
          (held == 1 ? " more file could not be read." : " more files could not be read.");
 }
 

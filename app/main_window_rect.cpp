@@ -1,4 +1,4 @@
-#include "app/window_rect.h"
+#include "app/main_window_rect.h"
 
 void ClampMainWindowRect(CWINDOW_RECT& r, int32_t desktopWidth, int32_t desktopHeight) {
   if (r.width < 640) r.width = 640;

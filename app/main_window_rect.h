@@ -1,20 +1,13 @@
-// Window rectangles and the main window's size rules.
+// The main window's size and position rules.
 #pragma once
 
 #include <cstdint>
 
-struct CWINDOW_RECT {
-  int32_t x, y, width, height;
-};
+#include "base/window_rect.h"
 
 // Clamps the outer size to 640x480 .. 3200x2400 and the desktop, and centres an axis whose
 // position lies off the desktop (the settings use -10000 and -5000 to ask for centring).
 void ClampMainWindowRect(CWINDOW_RECT& rect, int32_t desktopWidth, int32_t desktopHeight);
-
-// A rectangle's top-left corner.
-struct CWINDOW_CORNER {
-  int32_t x, y;
-};
 
 // GetWindowPlacement gives a top-level window's restored rectangle in workspace coordinates,
 // which leave out a taskbar at the top or left of the window's monitor: screen coordinates are

@@ -1,8 +1,9 @@
 #include <string>
 
 #include "app/app_object_win.h"
-#include "app/common.h"
-#include "app/wnd_object_win.h"
+#include "base/common.h"
+#include "app/main_window_rect.h"
+#include "app/main_window_win.h"
 #include "res/resource_ids.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "res/resource_ids.h"
 
 namespace {
@@ -61,11 +61,12 @@ std::string Unquote(const std::string& v) {
 }
 
 void WriteInt(CSETTINGS_STORE& store, const char* section, const char* key, int32_t value) {
-  store.WriteString(section, key, IntToString(value, 0).c_str());
+  store.WriteString(section, key, IntToString(value, INT_TEXT_SIGNED).c_str());
 }
 
 void WriteUnsigned(CSETTINGS_STORE& store, const char* section, const char* key, uint32_t value) {
-  store.WriteString(section, key, IntToString(static_cast<int32_t>(value), 3).c_str());
+  store.WriteString(section, key,
+                    IntToString(static_cast<int32_t>(value), INT_TEXT_UNSIGNED).c_str());
 }
 
 int32_t ReadInt(CSETTINGS_STORE& store, const char* section, const char* key, int32_t def) {
@@ -303,7 +304,7 @@ void ReadRemainingSettings(CSETTINGS_STORE& store, CSETTINGS_STATE& state) {
   state.screenColor = static_cast<uint32_t>(
       ReadInt(store, GENERAL, "ScreenColor", static_cast<int32_t>(0xFFC0C080u)));
   for (int i = 0; i < 16; ++i) {
-    const std::string key = "CustomColor" + IntToString(i, 0);
+    const std::string key = "CustomColor" + IntToString(i, INT_TEXT_SIGNED);
     state.customColors[i] = static_cast<uint32_t>(ReadInt(store, GENERAL, key.c_str(), 0));
   }
 
@@ -357,7 +358,7 @@ void WriteSettingsOnExit(CSETTINGS_STORE& store, const CSETTINGS_STATE& state) {
   WriteInt(store, GENERAL, "fps", state.frameRate);
   WriteUnsigned(store, GENERAL, "ScreenColor", state.screenColor);
   for (int i = 0; i < 16; ++i) {
-    const std::string key = "CustomColor" + IntToString(i, 0);
+    const std::string key = "CustomColor" + IntToString(i, INT_TEXT_SIGNED);
     WriteUnsigned(store, GENERAL, key.c_str(), state.customColors[i]);
   }
 

@@ -1,4 +1,4 @@
-#include "app/common.h"
+#include "base/common.h"
 
 #include <cmath>
 #include <cstring>
@@ -79,8 +79,8 @@ size_t WriteFixed(bool negative, uint64_t scaled, unsigned decimals, char* out) 
 size_t FormatInt(int32_t value, uint8_t mode, char* out) {
   char digits[INT_TEXT_CAPACITY];
   char* const end = digits + sizeof digits;
-  const bool negative = mode != 3 && value < 0;
-  const uint64_t magnitude = mode == 3  ? static_cast<uint32_t>(value)
+  const bool negative = mode != INT_TEXT_UNSIGNED && value < 0;
+  const uint64_t magnitude = mode == INT_TEXT_UNSIGNED ? static_cast<uint32_t>(value)
                              : negative ? 0ull - static_cast<uint64_t>(static_cast<int64_t>(value))
                                         : static_cast<uint64_t>(value);
   char* first = DigitsBefore(end, magnitude);

@@ -25,7 +25,10 @@ inline const D3DXMATRIX REFLECT_X(-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 
 inline const D3DXMATRIX REFLECT_Y(1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
 inline const D3DXMATRIX REFLECT_Z(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1);
 
-// Mode 0: signed decimal. Mode 3: the same 32 bits as an unsigned decimal.
+// The modes of IntToString, FormatInt and AppendInt.
+static const uint8_t INT_TEXT_SIGNED = 0;    // signed decimal
+static const uint8_t INT_TEXT_UNSIGNED = 3;  // the same 32 bits as an unsigned decimal
+
 std::string IntToString(int32_t value, uint8_t mode);
 
 // The texts of IntToString and FloatToString written to `out` (no terminating zero), which

@@ -1,4 +1,4 @@
-#include "app/wnd_object_win.h"
+#include "base/wnd_object_win.h"
 
 namespace {
 const char* const PROPERTY_NAME = "CWND_OBJECT";

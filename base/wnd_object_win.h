@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include "app/window_rect.h"
-
 class CAPP_OBJECT;
 
 LRESULT CALLBACK CommonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -33,16 +31,4 @@ class CWND_OBJECT {
   WNDPROC previousProc = nullptr;
   CAPP_OBJECT* owner = nullptr;
   HWND window = nullptr;
-};
-
-class CMAIN_WINDOW : public CWND_OBJECT {
- public:
-  bool Create(CAPP_OBJECT* app, HINSTANCE instance, int showCommand, CWINDOW_RECT& rect);
-  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
-
-  HMENU menu = nullptr;
-
- private:
-  bool ToggleCheck(UINT id);
-  void OnCommand(UINT id);
 };

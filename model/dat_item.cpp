@@ -1,6 +1,6 @@
 #include "model/dat_item.h"
 
-#include "app/common.h"
+#include "base/common.h"
 
 CDAT_ITEM::CDAT_ITEM() : fileId(FILE_ID_NOT_LOOKED_UP), romSet(ROM_SET_UNKNOWN) {}
 
@@ -26,5 +26,5 @@ bool CDAT_ITEM::ParseListLine(const std::string& line, uint8_t lineRomSet) {
 
 std::string CDAT_ITEM::GetDisplayText(bool withNumbers) const {
   if (!withNumbers) return label;
-  return IntToString(romSet, 0) + "-" + folder + "-" + file + ":" + label;
+  return IntToString(romSet, INT_TEXT_SIGNED) + "-" + folder + "-" + file + ":" + label;
 }

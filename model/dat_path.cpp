@@ -1,8 +1,8 @@
-#include "app/dat_path.h"
+#include "model/dat_path.h"
 
 #include <cstring>
 
-#include "app/common.h"
+#include "base/common.h"
 
 namespace datpath {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <utility>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "image/byte_order.h"
 
 const char* const CFILE_TABLE::VTABLE_NAME = "VTABLE.DAT";
@@ -113,7 +113,7 @@ bool CFILE_TABLE::ResolveItem(CDAT_ITEM& item) const {
   const size_t i = static_cast<size_t>(id);
   if (romSets[i] != item.romSet) return false;
   const uint16_t w = packedEntries[i];
-  item.folder = IntToString((w >> 7) & 0x1FF, 0);
-  item.file = IntToString(w & 0x7F, 0);
+  item.folder = IntToString((w >> 7) & 0x1FF, INT_TEXT_SIGNED);
+  item.file = IntToString(w & 0x7F, INT_TEXT_SIGNED);
   return true;
 }

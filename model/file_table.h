@@ -38,7 +38,8 @@ class CFILE_TABLE {
   CFILE_TABLE& SetReader(Reader reader);
 
   // Reads the four table files from gameFolder (which should end in "\") through the reader
-  // and replaces the content. Without a reader nothing can be read and the result is 0.
+  // and replaces the content. Without a reader nothing can be read and the result is
+  // LOAD_FAILED.
   uint8_t Load(const std::string& gameFolder);
 
   // Replaces the content from table bytes already in memory; a null pointer stands for a file

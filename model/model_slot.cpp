@@ -3,7 +3,7 @@
 // records do not fit is stepped over and everything read before it stays.
 #include <cstring>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
 #include "model/mesh_records.h"
@@ -111,9 +111,9 @@ bool CMODEL_SLOT::LoadDat(CDAT_ITEM& item, uint8_t resetMotions) {
   LoadDatBytes(bytes.empty() ? nullptr : bytes.data(), size, resetMotions);
 
   if (item.fileId == CDAT_ITEM::FILE_ID_NOT_LOOKED_UP) owner->ResolveItemFileId(item);
-  owner->SetControlText(PANEL_ID_DAT_NAME_LABEL,
-                        IntToString(item.romSet, 0) + "-" + item.folder + "-" + item.file + ".dat");
-  owner->SetControlText(PANEL_ID_FILE_ID_DISPLAY, IntToString(item.fileId, 0));
+  owner->SetControlText(PANEL_ID_DAT_NAME_LABEL, IntToString(item.romSet, INT_TEXT_SIGNED) + "-" +
+                                                     item.folder + "-" + item.file + ".dat");
+  owner->SetControlText(PANEL_ID_FILE_ID_DISPLAY, IntToString(item.fileId, INT_TEXT_SIGNED));
   romSet = item.romSet;
   folder = item.folder;
   file = item.file;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
 #include "model/model_host.h"
@@ -151,8 +151,8 @@ void CCHARACTER_MODEL::AddMotionDat(std::vector<CDAT_ITEM>& list, int32_t n) {
   CDAT_ITEM item;
   item.fileId = CDAT_ITEM::FILE_ID_NOT_LOOKED_UP;
   item.romSet = CDAT_ITEM::ROM_SET_ROM;
-  item.folder = IntToString(folderNumber, 0);
-  item.file = IntToString(fileNumber, 0);
+  item.folder = IntToString(folderNumber, INT_TEXT_SIGNED);
+  item.file = IntToString(fileNumber, INT_TEXT_SIGNED);
   list.push_back(item);
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
 #include "model/model_host.h"
@@ -106,7 +106,7 @@ bool CCHARACTER_MODEL::CombineMotions(const std::vector<int32_t>& indices) {
         ReadMotionKey(held.data(), e.trackOffset, t, f, table[size_t(tracks) * f + base + t]);
     base += e.tracks;
     if (show)
-      log += IntToString(e.romSet, 0) + "-" + e.folder + "-" + e.file + ".dat in \"" +
+      log += IntToString(e.romSet, INT_TEXT_SIGNED) + "-" + e.folder + "-" + e.file + ".dat in \"" +
              std::string(e.name, strnlen(e.name, 4)) + "\"\r\n";
   }
 

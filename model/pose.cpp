@@ -1,7 +1,7 @@
 // Frame advance, whole-frame steps and the pose of every bone from the key table.
 #include <cmath>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "model/character_model.h"
 
 namespace {
@@ -44,7 +44,8 @@ void CCHARACTER_MODEL::AdvanceFrame() {
 
 std::string CCHARACTER_MODEL::GetFrameDisplayText() const {
   const int32_t last = frameCount > 0 ? frameCount - 1 : frameCount;
-  return IntToString(TruncateFrame(currentFrame), 0) + ":" + IntToString(last, 0);
+  return IntToString(TruncateFrame(currentFrame), INT_TEXT_SIGNED) + ":" +
+         IntToString(last, INT_TEXT_SIGNED);
 }
 
 void CCHARACTER_MODEL::StepFrame(int32_t n) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/common.h"
-#include "app/dat_path.h"
+#include "base/common.h"
+#include "model/dat_path.h"
 #include "model/dat_chunks.h"
 
 namespace {
@@ -21,7 +21,7 @@ bool IsBackupRomSet(uint8_t romSet) { return romSet == 1 || romSet == 2 || romSe
 std::string MakeBackupFileName(uint8_t romSet, const std::string& folder, const std::string& file) {
   if (!IsBackupRomSet(romSet) || !IsBackupNumber(folder) || !IsBackupNumber(file))
     return std::string();
-  return IntToString(romSet, 0) + "@" + folder + "@" + file + BACKUP_EXTENSION;
+  return IntToString(romSet, INT_TEXT_SIGNED) + "@" + folder + "@" + file + BACKUP_EXTENSION;
 }
 
 bool SplitBackupFileName(CBACKUP_ENTRY& entry, const std::string& name) {

@@ -1,7 +1,7 @@
 #include "mqo/backup_win.h"
 
 #include "app/app_object_win.h"
-#include "app/dat_path.h"
+#include "model/dat_path.h"
 #include "fileio/whole_file_win.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"

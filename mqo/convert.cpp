@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "model/mesh_records.h"
 #include "mqo/backup.h"
 #include "mqo/mqo_export.h"
@@ -357,9 +357,9 @@ void ApplyMqoToDat(std::vector<uint8_t>& dat, const CVERTEX_OFFSETS& offsets,
       if (!header.Dxt3() || width % 4 != 0 || height % 4 != 0) continue;
       const uint64_t size = header.rowBytes * header.rows;
       if (!header.imageInChunk || textures == nullptr) continue;
-      if (textures->ReadDxt3Blocks(basePath + IntToString(static_cast<int32_t>(number), 0) + ".dds",
-                                   width, height, s + TEXTURE_BLOCKS_AT,
-                                   static_cast<uint32_t>(size)))
+      if (textures->ReadDxt3Blocks(
+              basePath + IntToString(static_cast<int32_t>(number), INT_TEXT_SIGNED) + ".dds", width,
+              height, s + TEXTURE_BLOCKS_AT, static_cast<uint32_t>(size)))
         ++counts.textures;
       continue;
     }

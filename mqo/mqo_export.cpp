@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "app/common.h"
+#include "base/common.h"
 
 namespace {
 
@@ -34,8 +34,9 @@ class CPROGRESS {
   int64_t Percent() const { return total_ == 0 ? 100 : count_ * 100 / total_; }
   void Show(const char* prefix, const char* note) {
     if (host_ != nullptr) {
-      const std::string text =
-          prefix + IntToString(static_cast<int32_t>(Percent()), 0) + (note != nullptr ? note : "");
+      const std::string text = prefix +
+                               IntToString(static_cast<int32_t>(Percent()), INT_TEXT_SIGNED) +
+                               (note != nullptr ? note : "");
       host_->ShowInfo(text.c_str());
     }
   }
@@ -92,7 +93,7 @@ bool SaveExportTextures(const CCHARACTER_MODEL& model, uint8_t first, uint8_t en
     const CMODEL_SLOT& slot = model.slots[s];
     firstTexture[s] = k;
     for (int32_t t = 0; t < slot.TextureCount(); ++t) {
-      const std::string base = basePath + IntToString(k, 0);
+      const std::string base = basePath + IntToString(k, INT_TEXT_SIGNED);
       // A texture whose image could not be loaded has no file; its number stays taken.
       IDirect3DTexture8* texture = slot.textures[t].texture;
       std::string failure;
@@ -128,7 +129,7 @@ bool NeedsPlainMaterial(const CCHARACTER_MODEL& model, uint8_t first, uint8_t en
 
 // The texture materials and, when some faces name no texture, the plain material after them.
 void WriteMqoMaterials(std::string& doc, int32_t count, const std::string& baseTitle, bool plain) {
-  doc += IntToString(count + (plain ? 1 : 0), 0) + " {\n";
+  doc += IntToString(count + (plain ? 1 : 0), INT_TEXT_SIGNED) + " {\n";
   for (int32_t i = 0; i < count; ++i) doc += MqoMaterialLine(baseTitle, i);
   if (plain) doc += MQO_PLAIN_MATERIAL_LINE;
 }
@@ -139,7 +140,7 @@ void WriteObjectStart(std::string& doc, const std::string& name, uint32_t vertic
   doc += "\" {\n";
   doc += MQO_OBJECT_ATTRIBUTES;
   doc += "\tvertex ";
-  AppendInt(doc, static_cast<int32_t>(vertices), 3);
+  AppendInt(doc, static_cast<int32_t>(vertices), INT_TEXT_UNSIGNED);
   doc += " {\n";
 }
 
@@ -165,16 +166,16 @@ void WriteBoneObject(std::string& doc, const CCHARACTER_MODEL& model, float tole
   }
   doc += "\t}\n";
   doc += "\tface ";
-  AppendInt(doc, count > 0 ? count - 1 : 0, 0);
+  AppendInt(doc, count > 0 ? count - 1 : 0, INT_TEXT_SIGNED);
   doc += " {\n";
   for (int32_t c = 1; c < count; ++c) {
     const uint16_t parent = model.bones[c].parent;
     // A parent outside the skeleton joins the bone to itself.
     const uint32_t p = parent < count ? numbers[parent] : numbers[c];
     doc += "\t\t2 V(";
-    AppendInt(doc, static_cast<int32_t>(p), 3);
+    AppendInt(doc, static_cast<int32_t>(p), INT_TEXT_UNSIGNED);
     doc += ' ';
-    AppendInt(doc, static_cast<int32_t>(numbers[c]), 3);
+    AppendInt(doc, static_cast<int32_t>(numbers[c]), INT_TEXT_UNSIGNED);
     doc += ")\n";
   }
   doc += "\t}\n}\n";
@@ -250,7 +251,7 @@ void WriteMeshObject(std::string& doc, std::string* mcd, CCHARACTER_MODEL& model
   }
 
   doc += "\tface ";
-  AppendInt(doc, static_cast<int32_t>(corners / 3), 0);
+  AppendInt(doc, static_cast<int32_t>(corners / 3), INT_TEXT_SIGNED);
   doc += "{\n";
   size_t at = 0;
   for (int32_t p = 0; p < mesh.PartCount(); ++p) {
@@ -522,10 +523,10 @@ uint32_t WeldCorners(const std::vector<D3DXVECTOR3>& vertexPoints,
 std::string MakeMqoObjectName(uint8_t slot, int32_t mesh, bool faceListEnabled) {
   if (faceListEnabled) {
     std::string name = PC_OBJECT_NAMES[slot < MODEL_SLOT_COUNT ? slot : 0];
-    if (mesh >= 1) name += IntToString(mesh + 1, 0);
+    if (mesh >= 1) name += IntToString(mesh + 1, INT_TEXT_SIGNED);
     return name;
   }
-  std::string digits = IntToString(mesh, 0);
+  std::string digits = IntToString(mesh, INT_TEXT_SIGNED);
   if (mesh >= 0 && mesh < 10) digits = "0" + digits;
   return "sdef:obj" + digits;
 }

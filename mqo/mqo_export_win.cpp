@@ -75,7 +75,8 @@ bool ChooseMqoSavePath(CAPP_OBJECT& app, std::string& basePath, std::string& bas
 
 bool ExportMqoToPath(CAPP_OBJECT& app, uint8_t slot, const std::string& basePath,
                      const std::string& baseTitle) {
-  const bool faceListEnabled = app.SendControlMessage(PANEL_ID_FACE_LIST, WM_ENABLE, 0, 1) != 0;
+  const bool faceListEnabled =
+      app.SendControlMessage(PANEL_ID_FACE_LIST, WM_ENABLE, 0, CONTROL_ENABLE_QUERY) != 0;
   CWIN_EXPORT_SINK sink(app.GetMainWindowHandle());
   return RunMqoExport(app.characterModel, slot, basePath, baseTitle, faceListEnabled, sink);
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "mqo/backup.h"
 
 std::string WithoutTrailing(const std::string& text, const char* suffix) {
@@ -20,11 +20,11 @@ std::string MqoHeaderText(int32_t magnification) {
   return "Metasequoia Document\nFormat Text Ver 1.0\n\nScene {\n"
          "\tpos 0.0000 0.0000 5000.0000\n\tlookat 0.0000 0.0000 0.0000\n\thead 0.0000\n"
          "\tpich 0.0000\n\tortho 1\n\tzoom2 " +
-         IntToString(zoom, 0) + ".0000\n\tamb 0.250 0.250 0.250\n}\nMaterial ";
+         IntToString(zoom, INT_TEXT_SIGNED) + ".0000\n\tamb 0.250 0.250 0.250\n}\nMaterial ";
 }
 
 std::string MqoMaterialLine(const std::string& baseTitle, int32_t index) {
-  const std::string name = baseTitle + IntToString(index, 0);
+  const std::string name = baseTitle + IntToString(index, INT_TEXT_SIGNED);
   return "\t\"texture" + name +
          "\" col(1.000 1.000 1.000 1.000) dif(1.000) amb(0.250) emi(0.250) spc(0.000) "
          "power(5.00) tex(\"" +
@@ -50,13 +50,13 @@ std::string MqoVertexLine(float x, float y, float z) {
 void AppendMqoFaceLine(std::string& text, uint32_t a, uint32_t b, uint32_t c, int32_t material,
                        const float uv[3][2]) {
   text += "\t\t3 V(";
-  AppendInt(text, static_cast<int32_t>(a), 3);
+  AppendInt(text, static_cast<int32_t>(a), INT_TEXT_UNSIGNED);
   text += ' ';
-  AppendInt(text, static_cast<int32_t>(b), 3);
+  AppendInt(text, static_cast<int32_t>(b), INT_TEXT_UNSIGNED);
   text += ' ';
-  AppendInt(text, static_cast<int32_t>(c), 3);
+  AppendInt(text, static_cast<int32_t>(c), INT_TEXT_UNSIGNED);
   text += ") M(";
-  AppendInt(text, material, 0);
+  AppendInt(text, material, INT_TEXT_SIGNED);
   text += ") UV(";
   for (int k = 0; k < 3; ++k) {
     AppendFloat(text, uv[k][0], 5);
@@ -76,15 +76,16 @@ std::string MqoFaceLine(uint32_t a, uint32_t b, uint32_t c, int32_t material,
 std::string McdHeaderText(int32_t magnification, int32_t translation, uint8_t romSet,
                           const std::string& folder, const std::string& file) {
   return std::string(MCD_FIRST_LINE) + "\n[Ver]\n" + MCD_VERSION_TEXT + "\n[magni]\n" +
-         IntToString(magnification, 0) + "\n[translate]\n" + IntToString(translation, 0) +
-         "\n[datfile]\n" + IntToString(romSet, 0) + "\n" + folder + "\n" + file + "\n";
+         IntToString(magnification, INT_TEXT_SIGNED) + "\n[translate]\n" +
+         IntToString(translation, INT_TEXT_SIGNED) + "\n[datfile]\n" +
+         IntToString(romSet, INT_TEXT_SIGNED) + "\n" + folder + "\n" + file + "\n";
 }
 
 void AppendMcdRecordLine(std::string& text, int32_t record, const std::set<int32_t>& datVertices) {
-  AppendInt(text, record, 0);
+  AppendInt(text, record, INT_TEXT_SIGNED);
   text += ':';
   for (int32_t n : datVertices) {
-    AppendInt(text, n, 0);
+    AppendInt(text, n, INT_TEXT_SIGNED);
     text += ',';
   }
   text += "END\n";
@@ -105,7 +106,8 @@ MQO_READ_RESULT Fail(MQO_READ_STATUS status, size_t index, const std::string& de
   MQO_READ_RESULT r;
   r.status = status;
   r.line = static_cast<uint32_t>(index + 1);
-  r.detail = "line " + IntToString(static_cast<int32_t>(index + 1), 0) + ": " + detail;
+  r.detail =
+      "line " + IntToString(static_cast<int32_t>(index + 1), INT_TEXT_SIGNED) + ": " + detail;
   return r;
 }
 

@@ -28,7 +28,7 @@ class CCOMBO_WINDOW_HOST : public CCOMBO_HOST {
 
   bool IsPcMode() override { return IsControlEnabled(PANEL_ID_FACE_LIST); }
   bool IsControlEnabled(uint16_t id) override {
-    return app.SendControlMessage(id, WM_ENABLE, 0, 1) != 0;
+    return app.SendControlMessage(id, WM_ENABLE, 0, CONTROL_ENABLE_QUERY) != 0;
   }
   void EmptyWindowList() override { combo.EmptyWindowList(); }
   void FillWindowList(const std::vector<std::string>& texts) override {

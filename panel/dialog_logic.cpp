@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "res/resource_ids.h"
 
 const CWINDOW_SIZE_PRESET WINDOW_SIZE_PRESETS[WINDOW_SIZE_PRESET_COUNT] = {
@@ -95,7 +95,9 @@ uint8_t JpegPositionToQuality(int32_t position) {
   return static_cast<uint8_t>(100 - position);
 }
 
-std::string JpegQualityLabel(int32_t number) { return "Quality : " + IntToString(number, 0); }
+std::string JpegQualityLabel(int32_t number) {
+  return "Quality : " + IntToString(number, INT_TEXT_SIGNED);
+}
 
 const int SPEED_TRACKBAR_IDS[SPEED_TRACKBAR_COUNT] = {
     IDC_CONTROL_MOUSE_ROTATION, IDC_CONTROL_MOUSE_MOVEMENT, IDC_CONTROL_MOUSE_ZOOM,

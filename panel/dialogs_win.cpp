@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/app_object_win.h"
-#include "app/common.h"
+#include "base/common.h"
 #include "res/resource_ids.h"
 
 namespace {
@@ -87,8 +87,10 @@ INT_PTR CDLG_WNDSIZE::DlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
     } else {
       CheckDlgButton(dialog, IDC_WNDSIZE_CUSTOM, BST_CHECKED);
       EnableCustomEdits(dialog, true);
-      SetDlgItemTextA(dialog, IDC_WNDSIZE_WIDTH, IntToString(owner->windowWidth, 0).c_str());
-      SetDlgItemTextA(dialog, IDC_WNDSIZE_HEIGHT, IntToString(owner->windowHeight, 0).c_str());
+      SetDlgItemTextA(dialog, IDC_WNDSIZE_WIDTH,
+                      IntToString(owner->windowWidth, INT_TEXT_SIGNED).c_str());
+      SetDlgItemTextA(dialog, IDC_WNDSIZE_HEIGHT,
+                      IntToString(owner->windowHeight, INT_TEXT_SIGNED).c_str());
     }
     return FALSE;
   }

@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "model/file_table.h"
 #include "panel/panel_layout.h"
 
 namespace {
@@ -74,7 +75,7 @@ std::string BuildListName(uint16_t controlId, uint8_t listSet, int32_t raceRow,
       case 100:
         return "NPC_ROM1.lst";
       case 101:
-        return fileTableResult == 2 ? LIST_NAME_NPC_ROM2 : LIST_NAME_NONE;
+        return fileTableResult == CFILE_TABLE::LOAD_ROM_ROM2 ? LIST_NAME_NPC_ROM2 : LIST_NAME_NONE;
       case 102:
         return "NPC@@NPC";
       default:

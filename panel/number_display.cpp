@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "panel/panel_layout.h"
 
 int32_t KeyDirection(uint32_t key) {
@@ -27,7 +27,7 @@ std::string FrameDisplayText(float currentFrame, int32_t frameCount) {
     }
   }
   const int32_t last = frameCount > 0 ? frameCount - 1 : frameCount;
-  return IntToString(frame, 0) + ":" + IntToString(last, 0);
+  return IntToString(frame, INT_TEXT_SIGNED) + ":" + IntToString(last, INT_TEXT_SIGNED);
 }
 
 int32_t WrapNpcId(int64_t id) {

@@ -87,7 +87,7 @@ LRESULT CRADIO_OBJECT::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
       const CMODE_SWITCH plan = ModeSwitchPlan(controlId);
       for (size_t i = 0; i < plan.count; ++i)
         owner->SendControlMessage(plan.steps[i].controlId, WM_ENABLE,
-                                  plan.steps[i].enable ? TRUE : FALSE, 0);
+                                  plan.steps[i].enable ? TRUE : FALSE, CONTROL_ENABLE_SET);
       if (plan.count != 0)
         owner->SendControlMessage(PANEL_ID_RACE_LIST, WM_APP,
                                   static_cast<WPARAM>(plan.refillWParam), 0);

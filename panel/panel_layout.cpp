@@ -1,6 +1,6 @@
 #include "panel/panel_layout.h"
 
-#include "app/common.h"
+#include "base/common.h"
 
 uint32_t CreatorStyleBits(PANEL_CREATOR creator) {
   switch (creator) {

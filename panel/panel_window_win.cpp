@@ -3,7 +3,8 @@
 #include <commctrl.h>
 
 #include "app/app_object_win.h"
-#include "app/common.h"
+#include "base/common.h"
+#include "mqo/mqo_export.h"
 #include "mqo/mqo_export_win.h"
 #include "panel/dialog_logic.h"
 #include "panel/number_display.h"
@@ -43,8 +44,10 @@ LRESULT CPANEL_WINDOW::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
                                 ? reinterpret_cast<HWND>(lParam)
                                 : app->stopButton.window;
           const bool checked = SendMessageA(stop, BM_GETCHECK, 0, 0) == BST_CHECKED;
-          app->SendControlMessage(PANEL_ID_FRAME_DISPLAY, WM_ENABLE, checked ? TRUE : FALSE, 0);
-          app->SendControlMessage(PANEL_ID_FRAME_UPDOWN, WM_ENABLE, checked ? TRUE : FALSE, 0);
+          app->SendControlMessage(PANEL_ID_FRAME_DISPLAY, WM_ENABLE, checked ? TRUE : FALSE,
+                                  CONTROL_ENABLE_SET);
+          app->SendControlMessage(PANEL_ID_FRAME_UPDOWN, WM_ENABLE, checked ? TRUE : FALSE,
+                                  CONTROL_ENABLE_SET);
           app->characterModel.paused = checked ? 1 : 0;
         } else if (id == PANEL_ID_SAVE_BUTTON) {
           app->SaveEquipmentSet();
@@ -53,12 +56,14 @@ LRESULT CPANEL_WINDOW::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         } else if (id == PANEL_ID_CLEAR_BUTTON) {
           app->ShowInfo(nullptr);
         } else if (id == PANEL_ID_SET_TO_MQO && code == BN_CLICKED) {
-          if (!ExportMqo(*app, 10)) app->ShowInfo("The MQO file failed to save.");
+          if (!ExportMqo(*app, MQO_EXPORT_WHOLE_MODEL))
+            app->ShowInfo("The MQO file failed to save.");
         } else if (id == PANEL_ID_DAT_TO_MQO && code == BN_CLICKED) {
           // PC mode asks for the part; NPC mode exports slot 0 at once.
           uint8_t slot = 0;
           bool chosen = true;
-          if (app->SendControlMessage(PANEL_ID_FACE_LIST, WM_ENABLE, 0, 1) != 0) {
+          if (app->SendControlMessage(PANEL_ID_FACE_LIST, WM_ENABLE, 0, CONTROL_ENABLE_QUERY) !=
+              0) {
             chosen = app->mqoPartDialog.ShowDialog(app, hwnd, DLG_MQO) > 0;
             slot = app->mqoPartDialog.slot;
           }
@@ -117,7 +122,7 @@ namespace {
 
 CONTROL_ENABLED_QUERY EnabledQuery(CAPP_OBJECT* app) {
   return [app](uint16_t id) {
-    return app != nullptr && app->SendControlMessage(id, WM_ENABLE, 0, 1) != 0;
+    return app != nullptr && app->SendControlMessage(id, WM_ENABLE, 0, CONTROL_ENABLE_QUERY) != 0;
   };
 }
 

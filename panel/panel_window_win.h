@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/app_services.h"
-#include "app/window_rect.h"
-#include "app/wnd_object_win.h"
+#include "base/window_rect.h"
+#include "base/wnd_object_win.h"
 #include "model/dat_item.h"
 #include "panel/list_rows.h"
 #include "panel/motion_rows.h"

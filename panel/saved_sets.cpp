@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/common.h"
+#include "base/common.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ std::string OneLine(const std::string& text) {
 }
 
 std::string ItemLine(const CDAT_ITEM& item) {
-  return IntToString(item.romSet, 0) + "\\" + OneLine(item.folder) + "\\" + OneLine(item.file) +
-         "\\";
+  return IntToString(item.romSet, INT_TEXT_SIGNED) + "\\" + OneLine(item.folder) + "\\" +
+         OneLine(item.file) + "\\";
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ SAVED_SET_STATUS ParseSavedSets(const std::string& bytes, std::vector<CEQUIP_SET
 std::string FormatSavedSets(const std::vector<CEQUIP_SET>& sets) {
   std::string text = SAVED_SET_HEADER;
   text += "\r\n";
-  text += IntToString(PROGRAM_VERSION_NUMBER, 0);
+  text += IntToString(PROGRAM_VERSION_NUMBER, INT_TEXT_SIGNED);
   text += "\r\n";
   for (const CEQUIP_SET& set : sets) {
     text += "{" + OneLine(set.name) + "}\r\n";

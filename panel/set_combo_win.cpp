@@ -1,7 +1,7 @@
 #include <string>
 
 #include "app/app_object_win.h"
-#include "app/common.h"
+#include "base/common.h"
 #include "fileio/whole_file_win.h"
 #include "panel/panel_window_win.h"
 

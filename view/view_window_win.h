@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/wnd_object_win.h"
+#include "base/wnd_object_win.h"
 #include "d3dx/d3dx8.h"
 #include "model/model_host.h"
 

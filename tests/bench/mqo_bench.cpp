@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "bench_character.h"
 #include "mqo/mqo_export.h"
 
@@ -177,7 +177,8 @@ BENCHMARK(BM_SnprintfFloat);
 void BM_IntToString(benchmark::State& state) {
   int32_t v = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 4096; ++i) benchmark::DoNotOptimize(IntToString(v += 7919, 3));
+    for (int i = 0; i < 4096; ++i)
+      benchmark::DoNotOptimize(IntToString(v += 7919, INT_TEXT_UNSIGNED));
   }
   state.SetItemsProcessed(int64_t(state.iterations()) * 4096);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dat_path.h"
+#include "model/dat_path.h"
 #include "image/byte_order.h"
 #include "model/file_table.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dat_path.h"
+#include "model/dat_path.h"
 #include "app/info_text.h"
 #include "model/dat_item.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "app/common.h"
+#include "base/common.h"
 
 namespace {
 

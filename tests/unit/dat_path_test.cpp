@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dat_path.h"
+#include "model/dat_path.h"
 
 namespace {
 

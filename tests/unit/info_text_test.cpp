@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "app/info_text.h"
 
 namespace {

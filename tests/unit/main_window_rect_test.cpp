@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/window_rect.h"
+#include "app/main_window_rect.h"
 
 namespace {
 

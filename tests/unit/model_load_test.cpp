@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "app/dat_path.h"
+#include "model/dat_path.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"
 #include "model/model_host.h"
@@ -322,32 +322,45 @@ TEST_F(ModelLoad, BadMeshBlocksSkipTheMeshOnly) {
   EXPECT_EQ(model.slots[5].MeshCount(), 0);
 }
 
+// Loads in turn, each checked against all five flags: a part slot sets the flags of its mesh
+// kinds after clearing its own, slot 0 leaves them all alone.
 TEST_F(ModelLoad, HideFlagsFromMeshKinds) {
-  auto kindMesh = [](uint8_t kind) {
-    MeshDesc m;
-    m.kind = kind;
-    m.commands.End();
-    return MeshChunk(m);
+  auto kindMeshes = [](std::initializer_list<uint8_t> kinds) {
+    std::vector<Bytes> chunks;
+    for (uint8_t kind : kinds) {
+      MeshDesc m;
+      m.kind = kind;
+      m.commands.End();
+      chunks.push_back(MeshChunk(m));
+    }
+    return Join(chunks);
   };
-  ASSERT_TRUE(Load(2, Join({kindMesh(1), kindMesh(4), kindMesh(12)})));
-  EXPECT_EQ(model.faceHideLevel, 5);
-  ASSERT_TRUE(Load(3, Join({kindMesh(4), kindMesh(18)})));
-  EXPECT_EQ(model.hideLowFace, 1);
-  EXPECT_EQ(model.hideHands, 1);
-  ASSERT_TRUE(Load(5, kindMesh(34)));
-  ASSERT_TRUE(Load(6, kindMesh(50)));
-  EXPECT_EQ(model.hideFeet, 1);
-  EXPECT_EQ(model.hideLegs, 1);
-  // Slot 0 leaves them alone; reloading the slot resets its own flags first.
-  ASSERT_TRUE(Load(0, kindMesh(0)));
-  EXPECT_EQ(model.faceHideLevel, 5);
-  ASSERT_TRUE(Load(3, kindMesh(17)));
-  EXPECT_EQ(model.hideLowFace, 0);
-  EXPECT_EQ(model.hideHands, 0);
-  ASSERT_TRUE(Load(5, kindMesh(33)));
-  ASSERT_TRUE(Load(6, kindMesh(49)));
-  EXPECT_EQ(model.hideFeet, 0);
-  EXPECT_EQ(model.hideLegs, 0);
+  struct Step {
+    const char* what;
+    uint8_t slot;
+    Bytes dat;
+    int faceLevel, lowFace, hands, feet, legs;
+  };
+  const Step steps[] = {
+      {"head: kinds below 10 or-ed", 2, kindMeshes({1, 4, 12}), 5, 0, 0, 0, 0},
+      {"body: kinds 4 and 18", 3, kindMeshes({4, 18}), 5, 1, 1, 0, 0},
+      {"legs: kind 34 hides the feet", 5, kindMeshes({34}), 5, 1, 1, 1, 0},
+      {"feet: kind 50 hides the legs", 6, kindMeshes({50}), 5, 1, 1, 1, 1},
+      {"slot 0 leaves them alone", 0, kindMeshes({0}), 5, 1, 1, 1, 1},
+      {"head reloaded: its level anew", 2, kindMeshes({2}), 2, 1, 1, 1, 1},
+      {"body reloaded: kind 17", 3, kindMeshes({17}), 2, 0, 0, 1, 1},
+      {"legs reloaded: kind 33", 5, kindMeshes({33}), 2, 0, 0, 0, 1},
+      {"feet reloaded: kind 49", 6, kindMeshes({49}), 2, 0, 0, 0, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    ASSERT_TRUE(Load(step.slot, step.dat));
+    EXPECT_EQ(model.faceHideLevel, step.faceLevel);
+    EXPECT_EQ(model.hideLowFace, step.lowFace);
+    EXPECT_EQ(model.hideHands, step.hands);
+    EXPECT_EQ(model.hideFeet, step.feet);
+    EXPECT_EQ(model.hideLegs, step.legs);
+  }
 }
 
 TEST_F(ModelLoad, LoadSlotAnswersAttributeChanges) {

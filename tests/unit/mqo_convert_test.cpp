@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "fileio/whole_file.h"
 #include "model/character_model.h"
 #include "model/dat_chunks.h"

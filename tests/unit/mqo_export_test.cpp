@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "model/character_model.h"
 #include "model_fixtures.h"
 #include "mqo/mqo_export.h"

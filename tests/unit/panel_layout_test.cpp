@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/common.h"
+#include "base/common.h"
 #include "panel/panel_layout.h"
 
 namespace {

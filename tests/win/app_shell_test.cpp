@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "app/app_object_win.h"
-#include "app/wnd_object_win.h"
+#include "base/wnd_object_win.h"
 #include "res/resource_ids.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/app_object_win.h"
-#include "app/common.h"
-#include "app/dat_path.h"
+#include "base/common.h"
+#include "model/dat_path.h"
 #include "d3dx/d3dx8_texture_win.h"
 #include "fileio/whole_file_win.h"
 #include "model/character_model.h"
@@ -88,7 +88,7 @@ class ConvertFiles : public ::testing::Test {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
     root = std::string(temp) + "kestrune_convert_" +
-           IntToString(int32_t(GetCurrentProcessId()), 0) + "\\";
+           IntToString(int32_t(GetCurrentProcessId()), INT_TEXT_SIGNED) + "\\";
     DeleteTree(root);
     game = root + "game\\";
     program = root + "program\\";

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app_object_win.h"
-#include "app/common.h"
+#include "base/common.h"
 #include "fileio/whole_file_win.h"
 #include "panel/panel_layout.h"
 #include "panel/panel_window_win.h"
@@ -46,7 +46,9 @@ void WriteTextFile(const std::string& path, const std::string& bytes) {
 // helpers.
 class PanelFixture : public wintest::PanelInParent {
  protected:
-  bool Enabled(int id) { return app->SendControlMessage(id, WM_ENABLE, 0, 1) != 0; }
+  bool Enabled(int id) {
+    return app->SendControlMessage(id, WM_ENABLE, 0, CONTROL_ENABLE_QUERY) != 0;
+  }
   void Click(int id) { SendMessageA(Handle(id), BM_CLICK, 0, 0); }
   void AddListFile(const std::string& name, const std::string& text) {
     written.push_back(folder + "List\\" + name);
@@ -189,7 +191,7 @@ TEST_P(PanelLayout, EveryControlIsCreatedInOrderAsLaidOut) {
   for (int id = 5600; id <= 5800; id += 100) EXPECT_EQ(Handle(id) != nullptr, !c.compact) << id;
   EXPECT_EQ(app->clearButton.window != nullptr, !c.compact);
   EXPECT_EQ(Handle(5500), nullptr);
-  EXPECT_EQ(app->SendControlMessage(5600, WM_ENABLE, 1, 0), 0);
+  EXPECT_EQ(app->SendControlMessage(5600, WM_ENABLE, 1, CONTROL_ENABLE_SET), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FourCases, PanelLayout, ::testing::ValuesIn(LAYOUT_CASES));
@@ -449,20 +451,20 @@ TEST_F(PanelFixture, EnableRoutingEmptiesDisabledLists) {
   Click(3200);
   ASSERT_EQ(SendMessageA(Handle(3700), CB_GETCOUNT, 0, 0), 1);
   // Disabling through the services empties the list; enabling again does not fill it.
-  EXPECT_EQ(app->SendControlMessage(3700, WM_ENABLE, 0, 0), 0);  // was enabled
+  EXPECT_EQ(app->SendControlMessage(3700, WM_ENABLE, 0, CONTROL_ENABLE_SET), 0);  // was enabled
   EXPECT_FALSE(Enabled(3700));
   EXPECT_EQ(SendMessageA(Handle(3700), CB_GETCOUNT, 0, 0), 0);
-  EXPECT_NE(app->SendControlMessage(3700, WM_ENABLE, 1, 0), 0);  // was disabled
+  EXPECT_NE(app->SendControlMessage(3700, WM_ENABLE, 1, CONTROL_ENABLE_SET), 0);  // was disabled
   EXPECT_TRUE(Enabled(3700));
   EXPECT_EQ(SendMessageA(Handle(3700), CB_GETCOUNT, 0, 0), 0);
   // The motion list empties likewise; ids without a control answer 0.
   ASSERT_EQ(SendMessageA(Handle(4700), CB_GETCOUNT, 0, 0), 1);
-  app->SendControlMessage(4700, WM_ENABLE, 0, 0);
+  app->SendControlMessage(4700, WM_ENABLE, 0, CONTROL_ENABLE_SET);
   EXPECT_EQ(SendMessageA(Handle(4700), CB_GETCOUNT, 0, 0), 0);
   EXPECT_EQ(app->motionList.motion.rowCount, 0);
-  EXPECT_EQ(app->SendControlMessage(5500, WM_ENABLE, 0, 1), 0);
+  EXPECT_EQ(app->SendControlMessage(5500, WM_ENABLE, 0, CONTROL_ENABLE_QUERY), 0);
   EXPECT_EQ(app->SendControlMessage(5300, WM_APP, 0, 0), 0);
-  EXPECT_EQ(app->SendControlMessage(1234, WM_ENABLE, 0, 1), 0);
+  EXPECT_EQ(app->SendControlMessage(1234, WM_ENABLE, 0, CONTROL_ENABLE_QUERY), 0);
 }
 
 TEST_F(PanelFixture, PanelButtonsSliderAndUpDowns) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/app_object_win.h"
-#include "app/common.h"
+#include "base/common.h"
 #include "fileio/whole_file_win.h"
 #include "panel/panel_window_win.h"
 #include "panel/saved_sets.h"
@@ -120,9 +120,9 @@ class SavedSetWin : public wintest::PanelInParent {
 
   // The list read again alone, so the Information box holds only what the reading says.
   std::string ReadAgain() {
-    app->SendControlMessage(3600, WM_ENABLE, 0, 0);
+    app->SendControlMessage(3600, WM_ENABLE, 0, CONTROL_ENABLE_SET);
     app->ShowInfo(nullptr);
-    app->SendControlMessage(3600, WM_ENABLE, 1, 0);
+    app->SendControlMessage(3600, WM_ENABLE, 1, CONTROL_ENABLE_SET);
     return WindowText(app->infoBox.window);
   }
   // The names of the sets in the file, in order.
@@ -256,9 +256,9 @@ TEST_F(SavedSetWin, RefusedFileStaysAsItWasAndIsReported) {
   EXPECT_EQ(ComboRows(Handle(3600)), std::vector<std::string>{"[Saved Set]"});
   EXPECT_EQ(CurSel(Handle(3600)), 0);
   // Reading it again alone: the Information box tells why.
-  app->SendControlMessage(3600, WM_ENABLE, 0, 0);
+  app->SendControlMessage(3600, WM_ENABLE, 0, CONTROL_ENABLE_SET);
   app->ShowInfo(nullptr);
-  app->SendControlMessage(3600, WM_ENABLE, 1, 0);
+  app->SendControlMessage(3600, WM_ENABLE, 1, CONTROL_ENABLE_SET);
   EXPECT_EQ(WindowText(app->infoBox.window), SavedSetRefusedText(setFile));
 
   app->ShowInfo(nullptr);

@@ -10,9 +10,9 @@
 
 #include "app/app_object_win.h"
 #include "app/app_services.h"
-#include "app/common.h"
+#include "base/common.h"
 #include "app/info_text.h"
-#include "app/wnd_object_win.h"
+#include "base/wnd_object_win.h"
 #include "tests/win/win_test_support.h"
 
 namespace {
@@ -495,7 +495,7 @@ TEST_F(ServicesControls, HandlesOnlyForAddressableIds) {
     EXPECT_EQ(app.GetControlHandle(id), nullptr) << id;
   // The Information box takes no messages through the services, whatever is registered there.
   EXPECT_EQ(app.SendControlMessage(5500, WM_USER + 7, 0, 0), 0);
-  EXPECT_EQ(app.SendControlMessage(5500, WM_ENABLE, 0, 1), 0);
+  EXPECT_EQ(app.SendControlMessage(5500, WM_ENABLE, 0, CONTROL_ENABLE_QUERY), 0);
   app.SetControlText(5500, "x");
   EXPECT_EQ(WindowText(objects[24].window), "");
   app.SetControlText(5200, "27-82");
@@ -510,20 +510,21 @@ TEST_F(ServicesControls, EnableIsCarriedOutAndOtherMessagesAreSent) {
   app.RegisterControl(PANEL_ID_MOTION_LIST, &motionList);
 
   EXPECT_EQ(app.SendControlMessage(4700, WM_USER + 7, 0, 0), 77);
-  EXPECT_NE(app.SendControlMessage(4700, WM_ENABLE, 0, 1), 0);  // the query
-  EXPECT_TRUE(motionList.enableMessages.empty());               // a query sends nothing
-  EXPECT_EQ(app.SendControlMessage(4700, WM_ENABLE, 0, 0), 0);  // was enabled
+  EXPECT_NE(app.SendControlMessage(4700, WM_ENABLE, 0, CONTROL_ENABLE_QUERY), 0);  // the query
+  EXPECT_TRUE(motionList.enableMessages.empty());  // a query sends nothing
+  EXPECT_EQ(app.SendControlMessage(4700, WM_ENABLE, 0, CONTROL_ENABLE_SET), 0);  // was enabled
   EXPECT_FALSE(IsWindowEnabled(motionList.window));
-  EXPECT_EQ(app.SendControlMessage(4700, WM_ENABLE, 1, 1), 0);  // query, wParam ignored
+  EXPECT_EQ(app.SendControlMessage(4700, WM_ENABLE, 1, CONTROL_ENABLE_QUERY),
+            0);  // query, wParam ignored
   EXPECT_FALSE(IsWindowEnabled(motionList.window));
-  EXPECT_NE(app.SendControlMessage(4700, WM_ENABLE, 1, 0), 0);  // was disabled
+  EXPECT_NE(app.SendControlMessage(4700, WM_ENABLE, 1, CONTROL_ENABLE_SET), 0);  // was disabled
   EXPECT_TRUE(IsWindowEnabled(motionList.window));
   // The control reacted to the system's own WM_ENABLE, once per change.
   EXPECT_EQ(motionList.enableMessages, (std::vector<int>{0, 1}));
 
   // Ids without a control.
   EXPECT_EQ(app.SendControlMessage(4600, WM_USER + 7, 0, 0), 0);
-  EXPECT_EQ(app.SendControlMessage(4600, WM_ENABLE, 0, 1), 0);
+  EXPECT_EQ(app.SendControlMessage(4600, WM_ENABLE, 0, CONTROL_ENABLE_QUERY), 0);
   EXPECT_EQ(app.GetControlValue(4600), 0);
   app.SetControlText(4800, "12");
   DestroyWindow(motionList.window);
