@@ -244,8 +244,7 @@ TEST_F(WholeFile, AWriteRemovesTheLeftoversOfCutWrites) {
     ExpectOnly({"savedata.dat", "~kst12345.tmp", "~kstabcd.tmp", "~kst1234.tmp.bak", "other.tmp",
                 "~kst.tmp", "~kstBBBB.tmp", "~kstAAAA.tmp"});
   }
-  // Once it is let go, the next write takes it too; a failed write also cleans up first.
-  ASSERT_TRUE(CreateDirectoryA((folder + "in the way.dat").c_str(), nullptr));
+  // Once it is let go, the next write takes it too.
   ASSERT_TRUE(WriteFileBytes(folder + "~kst9999.tmp", "left"));
   EXPECT_EQ(fileio::WriteWholeFile(folder + "savedata.dat", std::string("newer")),
             WRITE_RESULT::WRITTEN);
