@@ -34,8 +34,8 @@ std::string CPROFILE_STORE::GetString(const char* section, const char* key,
   return ProfileString(file, section, key, defaultValue);
 }
 
-void CPROFILE_STORE::WriteString(const char* section, const char* key, const char* value) {
-  WritePrivateProfileStringA(section, key, value, file.c_str());
+void CPROFILE_STORE::WriteString(const char*, const char*, const char*) {
+  // Start-up only reads; every change goes through CPROFILE_UPDATE, never into the file in place.
 }
 
 CPROFILE_UPDATE::CPROFILE_UPDATE(std::string path) : file(std::move(path)) {

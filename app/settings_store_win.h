@@ -5,7 +5,7 @@
 
 #include "app/settings.h"
 
-// Reads the settings file itself (start-up).
+// Reads the settings file itself (start-up); it writes nothing.
 class CPROFILE_STORE : public CSETTINGS_STORE {
  public:
   explicit CPROFILE_STORE(std::string path) : file(std::move(path)) {}

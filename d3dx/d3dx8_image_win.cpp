@@ -145,11 +145,11 @@ namespace {
 // Codes FACILITY_ITF + WRITE_FILE_CODE + result carry the writer's result.
 const WORD WRITE_FILE_CODE = 0x0E00;
 
-}  // namespace
-
 HRESULT FileWriteFailure(fileio::WRITE_RESULT result) {
   return MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, WRITE_FILE_CODE + static_cast<WORD>(result));
 }
+
+}  // namespace
 
 bool FileWriteResultOf(HRESULT hr, fileio::WRITE_RESULT& result) {
   const WORD code = HRESULT_CODE(hr);

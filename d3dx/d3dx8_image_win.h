@@ -22,14 +22,6 @@ enum D3DXIMAGE_FILEFORMAT {
   D3DXIFF_DIB = 6,
   D3DXIFF_FORCE_DWORD = 0x7fffffff
 };
-// The result this layer's save functions give when the checked writer did not write the file:
-// the writer's own result travels in the code, so that the caller can say why.
-HRESULT FileWriteFailure(fileio::WRITE_RESULT result);
-// The writer's result of a failed save of this layer; false for a failure of any other kind.
-bool FileWriteResultOf(HRESULT hr, fileio::WRITE_RESULT& result);
-// Writes an image file through the checked writer: D3D_OK, or FileWriteFailure with its result.
-HRESULT WriteImageFile(const char* path, const std::vector<uint8_t>& bytes);
-
 #endif
 
 // Writes the surface (or the rectangle of it) to a file; only D3DXIFF_BMP is written, as an
@@ -40,12 +32,10 @@ HRESULT WINAPI D3DXSaveSurfaceToFileA(LPCSTR pDestFile, D3DXIMAGE_FILEFORMAT Des
                                       IDirect3DSurface8* pSrcSurface,
                                       const PALETTEENTRY* pSrcPalette, const RECT* pSrcRect);
 
-// The result this layer's save functions give when the checked writer did not write the file:
-// the writer's own result travels in the code, so that the caller can say why.
-HRESULT FileWriteFailure(fileio::WRITE_RESULT result);
+// Writes an image file through the checked writer: D3D_OK, or a failure whose code carries the
+// writer's own result, so that the caller can say why (FileWriteResultOf).
+HRESULT WriteImageFile(const char* path, const std::vector<uint8_t>& bytes);
 // The writer's result of a failed save of this layer; false for a failure of any other kind.
 bool FileWriteResultOf(HRESULT hr, fileio::WRITE_RESULT& result);
-// Writes an image file through the checked writer: D3D_OK, or FileWriteFailure with its result.
-HRESULT WriteImageFile(const char* path, const std::vector<uint8_t>& bytes);
 
 #endif
